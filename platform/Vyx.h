@@ -1,0 +1,11 @@
+// The platform: counted objects, entities, reflection and replication.
+#pragma once
+
+#include <Vyx/attrlog/In.h>
+#include <Vyx/attrlog/Out.h>
+#include <Vyx/attrlog/StateAdapter.h>
+#include <Vyx/collections/HashMap.h>
+#include <Vyx/collections/LinkQueue.h>
+#include <Vyx/core/Dir.h>
+#include <Vyx/core/Notifiee.h>
+#include <Vyx/core/TextForm.h>

@@ -1,0 +1,84 @@
+#include <Vyx/attrlog/Out.h>
+
+#include <algorithm>
+
+namespace Vyx::NboAttrLog {
+namespace {
+
+constexpr std::size_t largestBuffer = 0x40000000;
+
+} // namespace
+
+Out::Out(std::size_t bufferBytes, String8 peerName)
+    : bufferBytes_(std::max(bufferBytes, maxMessageSize())), peerName_(std::move(peerName)) {
+  if (bufferBytes > largestBuffer)
+    throwRangeException("buffer larger than 1 GiB not allowed");
+  reallocate(normalCapacity());
+}
+
+void Out::putString(std::string_view text) {
+  std::byte* at = claim(sizeof(std::uint32_t) + text.size());
+  Wire::store(at, static_cast<std::uint32_t>(text.size()));
+  std::copy(text.begin(), text.end(), reinterpret_cast<char*>(at));
+}
+
+void Out::putChunk(String8::IteratorConst& position, std::size_t limit) {
+  std::string_view const rest = position.rest();
+  if (rest.empty())
+    return;
+  std::string_view const piece = rest.substr(0, limit - sizeof(std::uint32_t));
+  auto const missing = static_cast<std::uint32_t>(rest.size() - piece.size());
+  std::byte* at = claim(sizeof missing + piece.size());
+  Wire::store(at, position.offset() == 0 ? missing | Wire::firstChunk : missing);
+  std::memcpy(at, piece.data(), piece.size());
+  position += piece.size();
+}
+
+void Out::extend(std::size_t bytes) {
+  if (record_) {
+    dropRecord();
+    throw AttrLogRecordException("record is longer than 131072 bytes");
+  }
+  makeSpare(bytes);
+  limit_ = tail_ + bytes;
+}
+
+void Out::prepareRecord() {
+  dropRecord();
+  makeSpare(Wire::maxRecordBytes);
+}
+
+void Out::dropRecord() {
+  if (record_)
+    tail_ = limit_ = std::exchange(record_, nullptr);
+}
+
+void Out::consumePart(std::size_t bytes) {
+  if (bytes > pending().size())
+    throwRangeException("more bytes were sent than were waiting");
+  head_ += bytes;
+  if (head_ == tail_)
+    reallocate(normalCapacity()); // give back what a burst of notices took
+}
+
+void Out::makeSpare(std::size_t bytes) {
+  if (spare() >= bytes)
+    return;
+  // Moving the bytes down must win a fair share of the buffer, or it would be done for each record.
+  std::size_t const used = pending().size();
+  if (used + used / 4 + bytes > capacity_)
+    return reallocate(2 * used + bytes);
+  std::memmove(storage_.get(), head_, used);
+  head_ = storage_.get();
+  tail_ = limit_ = head_ + used;
+}
+
+void Out::reallocate(std::size_t capacity) {
+  auto storage = std::make_unique_for_overwrite<std::byte[]>(capacity);
+  tail_ = limit_ = std::copy(head_, tail_, storage.get());
+  head_ = storage.get();
+  storage_ = std::move(storage);
+  capacity_ = capacity;
+}
+
+} // namespace Vyx::NboAttrLog

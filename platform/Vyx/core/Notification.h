@@ -1,0 +1,94 @@
+// How an entity tells its notifiees of a change.
+#pragma once
+
+#include <Vyx/core/Notifiee.h>
+
+#include <array>
+#include <memory>
+
+namespace Vyx {
+
+/// Holds the notifiees that were registered at one moment and visits them in list order.
+/// It passes over a later one that has meanwhile lost all its owners.
+class SnapshotIterator {
+public:
+  explicit SnapshotIterator(ListRaw<Entity::NotifieeConst> const& list) {
+    if (list.count() > inlineSlots) [[unlikely]]
+      overflow_ = std::make_unique_for_overwrite<Slot[]>(list.count());
+    Slot* slot = current_ = overflow_ ? overflow_.get() : inline_.data();
+    for (Entity::NotifieeConst* each = list.first(); each; each = list.next(*each))
+      *slot++ = {each, each->referencesInc() > 1};
+    end_ = slot;
+  }
+  SnapshotIterator(SnapshotIterator const&) = delete;
+  SnapshotIterator& operator=(SnapshotIterator const&) = delete;
+  ~SnapshotIterator() {
+    while (*this)
+      release();
+  }
+
+  explicit operator bool() const { return current_ != end_; }
+  Entity::NotifieeConst& operator*() const { return *current_->notifiee; }
+  void operator++() {
+    do
+      release();
+    while (*this && current_->notifiee->references() == 1 && current_->owned);
+  }
+
+private:
+  struct Slot {
+    Entity::NotifieeConst* notifiee;
+    bool owned; // false for one that is under construction or lives on the stack
+  };
+  static constexpr std::size_t inlineSlots = 8;
+
+  void release() {
+    Slot const slot = *current_++;
+    slot.owned ? slot.notifiee->referencesDec() : slot.notifiee->referencesUndo();
+  }
+
+  Slot* current_;
+  Slot* end_;
+  std::unique_ptr<Slot[]> overflow_;
+  std::array<Slot, inlineSlots> inline_;
+};
+
+namespace Detail {
+
+template <class... Key> using Hook = void (Entity::NotifieeConst::*)(Key...);
+
+template <class... Key>
+[[gnu::always_inline]] inline void callHook(Entity::NotifieeConst& notifiee, AttributeId id,
+                                            Hook<Key...> hook, Key const&... key) {
+  try {
+    (notifiee.*hook)(key...);
+  } catch (...) {
+    notifiee.onNotificationException(id);
+  }
+}
+
+/// One instance serves all attributes with the same key type.
+template <class... Key>
+[[gnu::noinline]] void walk(Entity const& entity, AttributeId id, Hook<Key...> hook, Key... key) {
+  if (entity.notifiees().count() == 1) {
+    Entity::NotifieeConst& only = *entity.notifiees().first();
+    PtrInterface::Hold const hold(only);
+    return callHook<Key...>(only, id, hook, key...);
+  }
+  for (SnapshotIterator it(entity.notifiees()); it; ++it)
+    callHook<Key...>(*it, id, hook, key...);
+}
+
+} // namespace Detail
+
+/// Calls `hook` on a snapshot of the entity's notifiees, all of which must be an `Interface`.
+/// What a hook raises goes to that notifiee's `onNotificationException(id)`; what that raises ends
+/// the walk.
+template <class Interface, class... Key>
+void notify(Entity const& entity, AttributeId id, void (Interface::*hook)(Key...),
+            std::type_identity_t<Key> const&... key) {
+  if (!entity.notifiees().empty())
+    Detail::walk<Key...>(entity, id, static_cast<Detail::Hook<Key...>>(hook), key...);
+}
+
+} // namespace Vyx
