@@ -1,0 +1,15 @@
+# The installed tree holds no absolute path, so it can be moved as a whole.
+include(CMakePackageConfigHelpers)
+
+install(TARGETS Aaa Ozm vyx EXPORT Aaa)
+install(DIRECTORY model/ platform/ TYPE INCLUDE
+  FILES_MATCHING PATTERN *.h PATTERN schema EXCLUDE)
+
+set(package_dir ${CMAKE_INSTALL_LIBDIR}/cmake/Aaa)
+install(EXPORT Aaa NAMESPACE Aaa:: FILE AaaConfig.cmake DESTINATION ${package_dir})
+write_basic_package_version_file(AaaConfigVersion.cmake COMPATIBILITY SameMajorVersion)
+install(FILES ${PROJECT_BINARY_DIR}/AaaConfigVersion.cmake DESTINATION ${package_dir})
+
+file(RELATIVE_PATH lib_to_include ${CMAKE_INSTALL_FULL_LIBDIR} ${CMAKE_INSTALL_FULL_INCLUDEDIR})
+configure_file(cmake/aaa.pc.in aaa.pc @ONLY)
+install(FILES ${PROJECT_BINARY_DIR}/aaa.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)

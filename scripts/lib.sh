@@ -1,0 +1,77 @@
+# shellcheck shell=bash
+# What the scripts share. Sourcing it stops the script at the first error and moves to the root of
+# the project.
+set -euo pipefail
+cd "$(dirname "${BASH_SOURCE[0]}")/.."
+
+fail() {
+  echo "${0##*/}: $*" >&2
+  exit 1
+}
+
+# present <package>: whether the machine has what that Debian package provides, from any source.
+# A package that is not listed here provides the command of its own name.
+present() {
+  case $1 in
+    binutils) command -v nm && command -v readelf ;;
+    clang) command -v clang++ ;;
+    g++-multilib) echo '#include <string>' | g++ -m32 -E -x c++ - ;;
+    googletest) test -d /usr/src/googletest/googletest ;;
+    ninja-build) command -v ninja ;;
+    qemu-user) command -v qemu-i386 ;;
+    *) command -v "$1" ;;
+  esac &>/dev/null
+}
+
+# require <package>...: installs those that are missing, or names them where it can't.
+require() {
+  local package missing=() apt=(env DEBIAN_FRONTEND=noninteractive apt-get -qq)
+  for package; do
+    present "$package" || missing+=("$package")
+  done
+  ((${#missing[@]})) || return 0
+
+  if ! present apt-get || { ((EUID)) && ! present sudo; }; then
+    fail "please install what these Debian packages provide: ${missing[*]}"
+  fi
+  ((EUID == 0)) || apt=(sudo "${apt[@]}")
+  echo "Installing ${missing[*]}"
+  "${apt[@]}" update
+  "${apt[@]}" install -y --no-install-recommends "${missing[@]}"
+}
+
+# require_preset <preset> [package...]: what the preset needs to build and run, and the packages.
+require_preset() {
+  local tools
+  case $1 in
+    release | asan) tools=(g++) ;;
+    i386) tools=(g++ g++-multilib qemu-user) ;;
+    clang) tools=(clang) ;;
+    *) fail "no preset '$1': choose release, asan, i386 or clang" ;;
+  esac
+  require cmake ninja-build "${tools[@]}" "${@:2}"
+}
+
+# configure <preset>: makes or refreshes build/<preset>.
+configure() {
+  cmake --preset "$1" --log-level=WARNING >/dev/null
+}
+
+# build <preset> [target...]: everything, unless targets are named.
+build() {
+  local targets=("${@:2}")
+  configure "$1"
+  cmake --build "build/$1" --target "${targets[@]:-all}"
+}
+
+# run <preset> <program below build/<preset>> [argument...]
+run() {
+  local emulator=()
+  [[ $1 != i386 ]] || emulator=(qemu-i386)
+  "${emulator[@]}" "build/$1/$2" "${@:3}"
+}
+
+# for_each <command>...: runs it once for each line of the input, on all cores. Fails if any fails.
+for_each() {
+  xargs --delimiter='\n' --max-args=1 --max-procs="$(nproc)" "$@"
+}
