@@ -1,5 +1,6 @@
 // No entity can be mounted yet.
 #include "model/schema/Schema.h"
+#include "registry/MountChild.h"
 
 #include <Vyx/attrlog/StateAdapter.h>
 
@@ -9,3 +10,10 @@
     return Entity::vyxNboAttrLogSaIs(flags, word, out, owner);                                     \
   }
 AAA_ENTITIES(DEFINE_MOUNT)
+
+template <class X> bool Aaa::mountChild(Vyx::VyxAttr const&, Vyx::PtrInterface*, OutPtr const&) {
+  return false;
+}
+template bool Aaa::mountChild<Aaa::Config>(Vyx::VyxAttr const&, Vyx::PtrInterface*, OutPtr const&);
+template bool Aaa::mountChild<Aaa::Status>(Vyx::VyxAttr const&, Vyx::PtrInterface*, OutPtr const&);
+template bool Aaa::mountChild<Aaa::Session>(Vyx::VyxAttr const&, Vyx::PtrInterface*, OutPtr const&);

@@ -31,4 +31,6 @@ function(aaa_add_library name)
   # Calls within a library are direct, and those into another skip the linkage table.
   target_compile_options(${name} PRIVATE -fno-semantic-interposition -fno-plt)
   target_link_options(${name} PRIVATE LINKER:-Bsymbolic-functions)
+  # Type objects live until the process ends, so their code must stay after a dlclose.
+  target_link_options(${name} PRIVATE LINKER:-z,nodelete)
 endfunction()

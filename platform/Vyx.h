@@ -9,3 +9,8 @@
 #include <Vyx/core/Dir.h>
 #include <Vyx/core/Notifiee.h>
 #include <Vyx/core/TextForm.h>
+#include <Vyx/reflect/AttributeIterator.h>
+#include <Vyx/reflect/Builtin.h>
+#include <Vyx/reflect/Conversion.h>
+#include <Vyx/reflect/IntrospectionReactor.h>
+#include <Vyx/reflect/List.h>

@@ -51,10 +51,11 @@ template <Enumeration E> E enumInstance(Vyx::String8 const& name) {
 #define AAA_ENUMERATION_FUNCTIONS(E)                                                               \
   inline E E##Instance(std::uint32_t number) { return enumInstance<E>(number); }                   \
   inline E E##Instance(Vyx::String8 const& name) { return enumInstance<E>(name); }                 \
-  AAA_API Vyx::VyxType* _fwkType_##E()
-AAA_ENUMERATION_FUNCTIONS(SessionState);  // SessionStateInstance, _fwkType_SessionState
-AAA_ENUMERATION_FUNCTIONS(AcctAction);    // AcctActionInstance, _fwkType_AcctAction
-AAA_ENUMERATION_FUNCTIONS(HostGroupType); // HostGroupTypeInstance, _fwkType_HostGroupType
+  AAA_API Vyx::VyxType* _fwkType_##E();                                                            \
+  inline Vyx::VyxType* fwkTypeOf(E) { return _fwkType_##E(); }
+AAA_ENUMERATION_FUNCTIONS(SessionState)  // SessionStateInstance, _fwkType_SessionState
+AAA_ENUMERATION_FUNCTIONS(AcctAction)    // AcctActionInstance, _fwkType_AcctAction
+AAA_ENUMERATION_FUNCTIONS(HostGroupType) // HostGroupTypeInstance, _fwkType_HostGroupType
 #undef AAA_ENUMERATION_FUNCTIONS
 
 /// The enumerator's name; for a number outside the set, for instance, "AcctAction(5)".

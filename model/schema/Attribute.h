@@ -72,6 +72,7 @@ concept Indexing = Is<A, Kind::Index, Kind::SelfIndex>;
 /// The descriptors of one entity type, in id order.
 template <class... A> struct AttributeList {
   template <class Next> using Add = AttributeList<A..., Next>;
+  static constexpr std::size_t size = sizeof...(A);
 
   /// Calls `visit(A{})` for each.
   template <class Visit> static constexpr void forEach(Visit&& visit) { (visit(A{}), ...); }
@@ -89,7 +90,8 @@ template <class... A> struct AttributeList {
     return position < table.size() ? table[position](visit) : otherwise();
   }
 
-  static constexpr Vyx::AttributeId firstId = 258;
+  /// 258 for an entity type, 2 for a value type.
+  static constexpr Vyx::AttributeId firstId = std::min({258, A::id...});
 
   static constexpr bool isNumberedInOrder() {
     Vyx::AttributeId expected = firstId;

@@ -2,6 +2,7 @@
 
 #include <Vyx/attrlog/Out.h>
 #include <Vyx/core/String8.h>
+#include <Vyx/reflect/Builtin.h>
 
 #include <compare>
 #include <cstring>
@@ -46,3 +47,5 @@ inline Vyx::Ptr<Vyx::NboAttrLog::Out> const& operator<<(Vyx::Ptr<Vyx::NboAttrLog
 }
 
 } // namespace L3
+
+template <> inline constexpr std::string_view Vyx::builtinName<L3::VrfName> = "L3::VrfName";

@@ -7,6 +7,11 @@ Dir::~Dir() {
     entry->entity()->parentIs(nullptr);
 }
 
+Ptr<Dir> const& Dir::root() {
+  static auto const* const only = new Ptr<Dir>(new Dir({}));
+  return *only;
+}
+
 Ptr<Dir::Entry> Dir::entry(Name const& name) const {
   auto const found = entries_.find(name);
   return found == entries_.end() ? nullptr : found->second;

@@ -28,6 +28,9 @@ public:
   explicit Dir(Name name) : Entity(std::move(name)) {}
   ~Dir() override;
 
+  /// Where the paths that begin with a slash start. It has the empty name and never ends.
+  static Ptr<Dir> const& root();
+
   /// Empty if there is none.
   Ptr<Entry> entry(Name const& name) const;
   /// Adopts the entity. Raises the name-in-use exception if its name is taken, and the range

@@ -25,6 +25,9 @@ public:
   virtual Ptr<Entity const> parent() const { return parent_; }
   virtual Ptr<Entity> parent() { return parent_; }
   virtual void parentIs(Ptr<Entity> const& parent) { parent_ = parent.get(); }
+  /// Describes the attribute of the parent that holds this entity; empty if none does. Where the
+  /// parent's type is not described, the answer has the name and the id alone.
+  virtual Ptr<VyxAttr const> parentAttr() const;
   /// The attribute of the parent that holds, or last held, this entity; 0 if none ever did.
   virtual AttributeId parentAttrId() const { return parentAttrId_; }
   virtual void parentAttrIdIs(AttributeId id) { parentAttrId_ = id; }

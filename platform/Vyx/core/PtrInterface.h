@@ -38,6 +38,7 @@ public:
   PtrInterface(PtrInterface const&) = delete;
   PtrInterface& operator=(PtrInterface const&) = delete;
 
+  static VyxType* _fwkType();
   static void* operator new(std::size_t size) { return ::operator new(size); }
 
   virtual void hasNotificationActiveIs(bool active) { markIs(activeMark, active); }

@@ -26,6 +26,7 @@ using AttributeId = std::int32_t;
 namespace FrameworkAttr {
 inline constexpr AttributeId key = 0;
 inline constexpr AttributeId zeroReferences = 5;
+inline constexpr AttributeId name = 130;
 inline constexpr AttributeId hasAttrLogInterface = 154;
 } // namespace FrameworkAttr
 

@@ -1,0 +1,55 @@
+// The type objects of numbers and strings, and the way from a value to a wrapper and back.
+#pragma once
+
+#include <Vyx/reflect/VyxType.h>
+
+namespace Vyx {
+
+/// The full name of a type that belongs to no model.
+template <class T> inline constexpr std::string_view builtinName = {};
+template <> inline constexpr std::string_view builtinName<bool> = "bool";
+template <> inline constexpr std::string_view builtinName<std::uint8_t> = "U8";
+template <> inline constexpr std::string_view builtinName<std::uint16_t> = "U16";
+template <> inline constexpr std::string_view builtinName<std::uint32_t> = "U32";
+template <> inline constexpr std::string_view builtinName<Seconds> = "Vyx::Seconds";
+template <> inline constexpr std::string_view builtinName<String8> = "Vyx::String";
+template <> inline constexpr std::string_view builtinName<Name> = "Vyx::Name";
+
+template <class T> struct VYX_API Builtin {
+  static_assert(!builtinName<T>.empty(), "this type has no type object");
+  static VyxType* _fwkType();
+};
+
+/// The type object of any T that has one. An enumeration's is found through `fwkTypeOf(T)`.
+template <class T> VyxType* typeOf() {
+  if constexpr (requires { T::_fwkType(); })
+    return T::_fwkType();
+  else if constexpr (std::is_enum_v<T>)
+    return fwkTypeOf(T{});
+  else
+    return Builtin<T>::_fwkType();
+}
+
+/// A wrapper of a copy of the value.
+template <class T> Ptr<GenericIf> wrap(T const& value, bool isConst = false) {
+  return typeOf<T>()->genericIf(static_cast<void const*>(&value), isConst);
+}
+/// A wrapper of the entity; empty if the pointer is.
+template <class X> Ptr<GenericIf> wrap(Ptr<X> const& entity, bool isConst = false) {
+  return VyxType::genericIf(static_cast<PtrInterface*>(entity.get()), isConst);
+}
+template <class X> Ptr<GenericIf> wrap(ValidPtr<X> const& entity, bool isConst = false) {
+  return wrap(static_cast<Ptr<X> const&>(entity), isConst);
+}
+
+/// What a wrapper holds: a copy of the value, or for an entity class a pointer. A wrapper of
+/// anything but a T raises the type exception.
+template <class T> auto unwrap(GenericIf const& wrapper) {
+  auto const* const held = static_cast<T const*>(wrapper.voidPtrIs(typeOf<T>()));
+  if constexpr (std::derived_from<T, PtrInterface>)
+    return Ptr<T>(const_cast<T*>(held));
+  else
+    return *held;
+}
+
+} // namespace Vyx

@@ -1,0 +1,54 @@
+#include <Vyx/reflect/IntrospectionReactor.h>
+
+namespace Vyx {
+
+Ptr<IntrospectionReactor> IntrospectionReactor::global() {
+  static auto const* const only = new Ptr<IntrospectionReactor>(new IntrospectionReactor);
+  return *only;
+}
+
+// Each holds the receiver, which may replace itself.
+
+void IntrospectionReactor::handleNameSpace(char const* name) const {
+  if (active())
+    receiver()->onNameSpace(name);
+}
+
+void IntrospectionReactor::handleType(Ptr<VyxType const> const& type,
+                                      Ptr<VyxType const> const& supertype) const {
+  if (active())
+    receiver()->onType(*type, supertype.get());
+}
+
+void IntrospectionReactor::handleScopeExit() const {
+  if (active())
+    receiver()->onScopeExit();
+}
+
+void IntrospectionReactor::handleAttr(Ptr<VyxAttr> const& attr) const {
+  if (active())
+    receiver()->onAttr(*attr);
+}
+
+void IntrospectionReactor::handleAttrContextExit() const {
+  if (active())
+    receiver()->onAttrContextExit();
+}
+
+Ptr<VyxAttr> IntrospectionReactor::defNoninstantiatingAttr(
+    Ptr<VyxType> const& type, Name name, Ptr<VyxType> const& valueType, Ptr<VyxType> const& keyType,
+    VyxAttr::AttrFlags const& flags, VyxAttr::VyxAttrIntrospectionFlags introspectionFlags,
+    AttributeId id) const {
+  Ptr<VyxAttr> attr =
+      type->type_Attr()->attrIs(std::move(name), valueType, nullptr, nullptr, flags, id);
+  attr->keyTypeIs(keyType.get());
+  attr->introspectionFlagsIs(introspectionFlags);
+  type->attributeQEnq(attr);
+  if (active())
+    receiver()->onNoninstantiatingAttr(*attr);
+  return attr;
+}
+
+void forcePointerAccessH(void const*) {}
+
+} // namespace Vyx

@@ -1,0 +1,21 @@
+// The attributes' descriptions, looked up once when the library is loaded.
+#pragma once
+
+#include "registry/Traits.h"
+
+namespace Aaa {
+
+/// The platform's two attributes stand before a type's own.
+inline constexpr std::size_t firstOwnCacheEntry = 2;
+
+template <ModelEntity X>
+inline std::array<Vyx::VyxAttr const*, firstOwnCacheEntry + AttributesOf<X>::size + HasKey<X>>
+    attributeCache{};
+
+/// Null if the attribute is hidden, or if introspection was off when the library was loaded.
+template <class A> Vyx::VyxAttr const* cachedAttr(A) {
+  using X = typename A::Owner;
+  return std::get<firstOwnCacheEntry + A::id - AttributesOf<X>::firstId>(attributeCache<X>);
+}
+
+} // namespace Aaa
