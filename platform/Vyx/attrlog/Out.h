@@ -120,7 +120,8 @@ template <std::integral T> Ptr<Out> const& operator<<(Ptr<Out> const& out, T num
     out->put(static_cast<std::make_unsigned_t<T>>(number));
   return out;
 }
-inline Ptr<Out> const& operator<<(Ptr<Out> const& out, double const& number) {
+// A template, so that an enumerator is not quietly written as a double.
+template <std::same_as<double> T> Ptr<Out> const& operator<<(Ptr<Out> const& out, T number) {
   return out << std::bit_cast<std::uint64_t>(number);
 }
 inline Ptr<Out> const& operator<<(Ptr<Out> const& out, String8 const& text) {

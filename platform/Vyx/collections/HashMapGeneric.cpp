@@ -16,8 +16,6 @@ bool precedes(HashMember const& a, HashMember const& b, std::uint32_t hashOfB,
 } // namespace
 
 bool HashMapGeneric::newMemberG(HashMember& member, HashMapVTable const& ops) {
-  if (size_ >= std::max<std::size_t>(bucketCount(), initialSize))
-    grow(ops);
   std::uint32_t const hash = ops.hash(member);
   HashMember* previous = nullptr;
   HashMember* next = chainOf(hash);
@@ -25,6 +23,10 @@ bool HashMapGeneric::newMemberG(HashMember& member, HashMapVTable const& ops) {
     previous = std::exchange(next, next->vyxNext());
   if (next && ops.hash(*next) == hash && !ops.keyLessThan(member, *next))
     return false;
+  if (size_ >= std::max<std::size_t>(bucketCount(), initialSize)) {
+    grow(ops); // only now, since a refusal must not step the members' versions
+    return newMemberG(member, ops);
+  }
   ops.setNext(member, next);
   link(bucketOf(hash), previous, &member, ops);
   ++size_;

@@ -62,9 +62,10 @@ public:
     firstIndex_ = first;
     nextIndex_ = next;
   }
-  /// Raises the range exception unless an append can follow the tail.
-  void requireRoom() const {
-    if (Index(appendIndex() + 1) == firstIndex_ || (tail_ && tail_->index_ == lastIndex))
+  /// Settles the next index, and raises the range exception unless an append can take it.
+  void requireRoom() {
+    nextIndex_ = appendIndex();
+    if (Index(nextIndex_ + 1) == firstIndex_ || (tail_ && tail_->index_ == lastIndex))
       throwRangeException("linkqueue index space full");
   }
 

@@ -75,6 +75,8 @@ template <class... Key>
     PtrInterface::Hold const hold(only);
     return callHook<Key...>(only, id, hook, key...);
   }
+  // A hook may drop the entity's last reference, and the later notifiees must still find it.
+  PtrInterface::Hold const hold(entity);
   for (SnapshotIterator it(entity.notifiees()); it; ++it)
     callHook<Key...>(*it, id, hook, key...);
 }

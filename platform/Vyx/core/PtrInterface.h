@@ -14,6 +14,7 @@ public:
   /// Makes every reference count atomic. Set it before a second thread touches a counted object.
   static bool enableThreadSafePointers;
 
+  static void* operator new(std::size_t size) { return ::operator new(size); }
   static void operator delete(void* storage, std::size_t) noexcept { ::operator delete(storage); }
 
   /// Both answer the word as it is afterwards.
@@ -39,7 +40,6 @@ public:
   PtrInterface& operator=(PtrInterface const&) = delete;
 
   static VyxType* _fwkType();
-  static void* operator new(std::size_t size) { return ::operator new(size); }
 
   virtual void hasNotificationActiveIs(bool active) { markIs(activeMark, active); }
   /// Runs when the last reference has gone, while the object is still whole. A reference that it
