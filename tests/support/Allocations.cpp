@@ -1,0 +1,61 @@
+#include "tests/support/Allocations.h"
+
+#include <cstdlib>
+#include <new>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define UNDER_ASAN
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define UNDER_ASAN
+#endif
+#endif
+
+namespace {
+
+thread_local HeapUse total;
+
+void noteAllocation(std::size_t bytes) {
+  ++total.allocations;
+  ++total.blocksKept;
+  total.bytes += bytes;
+}
+
+void noteRelease(void const volatile* block) {
+  if (block)
+    --total.blocksKept;
+}
+
+} // namespace
+
+HeapUse heapUse() { return total; }
+
+#ifdef UNDER_ASAN
+
+// Replacing the operators would cost the sanitizer its check that they are used in matching pairs.
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*)(void const volatile*,
+                                                                  std::size_t),
+                                                         void (*)(void const volatile*));
+
+[[maybe_unused]] static int const hooked = __sanitizer_install_malloc_and_free_hooks(
+    [](void const volatile*, std::size_t bytes) { noteAllocation(bytes); }, noteRelease);
+
+#else
+
+// The forms for arrays and those that don't throw end up in these.
+void* operator new(std::size_t bytes) {
+  void* const block = std::malloc(bytes == 0 ? 1 : bytes);
+  if (!block)
+    throw std::bad_alloc();
+  noteAllocation(bytes);
+  return block;
+}
+
+void operator delete(void* block) noexcept {
+  noteRelease(block);
+  std::free(block);
+}
+
+void operator delete(void* block, std::size_t) noexcept { operator delete(block); }
+
+#endif

@@ -1,0 +1,26 @@
+// Watches what the calling thread allocates, in the shared libraries too.
+#pragma once
+
+#include <cstddef>
+
+struct HeapUse {
+  /// The blocks that were allocated, and their bytes, whether or not they were freed again.
+  std::size_t allocations = 0;
+  std::size_t bytes = 0;
+  /// The blocks that were allocated less those that were freed.
+  std::ptrdiff_t blocksKept = 0;
+};
+
+/// Since the thread began.
+HeapUse heapUse();
+
+template <class Action> HeapUse heapUseOf(Action action) {
+  HeapUse const before = heapUse();
+  action();
+  HeapUse const after = heapUse();
+  return {after.allocations - before.allocations, after.bytes - before.bytes,
+          after.blocksKept - before.blocksKept};
+}
+
+/// How often `statement` allocates.
+#define ALLOCATIONS(statement) heapUseOf([&] { statement; }).allocations
