@@ -14,6 +14,7 @@ public:
   /// Makes every reference count atomic. Set it before a second thread touches a counted object.
   static bool enableThreadSafePointers;
 
+  // NOLINTNEXTLINE(misc-new-delete-overloads): the check overlooks the sized form below
   static void* operator new(std::size_t size) { return ::operator new(size); }
   static void operator delete(void* storage, std::size_t) noexcept { ::operator delete(storage); }
 
