@@ -12,5 +12,6 @@
 #include <Vyx/reflect/AttributeIterator.h>
 #include <Vyx/reflect/Builtin.h>
 #include <Vyx/reflect/Conversion.h>
+#include <Vyx/reflect/GenericIfEntity.h>
 #include <Vyx/reflect/IntrospectionReactor.h>
 #include <Vyx/reflect/List.h>

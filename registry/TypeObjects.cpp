@@ -2,10 +2,12 @@
 #include "registry/ModelFile.h"
 #include "registry/MountChild.h"
 #include "registry/Traits.h"
+#include "registry/Wrappers.h"
 
 namespace Aaa {
 namespace {
 
+using Vyx::GenericIf;
 using Vyx::Ptr;
 using Vyx::VyxType;
 
@@ -13,9 +15,26 @@ template <class X> class TypeObject : public VyxType {
 public:
   TypeObject()
       : VyxType(Schema<X>::shortName, nullptr, ModelEntity<X> ? Entity::_fwkType() : nullptr, {}) {}
+
+  using VyxType::genericIf;
+  Ptr<GenericIf> genericIf(GenericIf const* arguments, bool isConst) const override {
+    if constexpr (MadeFromList<X>)
+      return Wrappers<X>::fromList(arguments);
+    else
+      return VyxType::genericIf(arguments, isConst);
+  }
+  Ptr<GenericIf> genericIf(Vyx::String8 const& text, bool isConst) const override {
+    return Wrappers<X>::of(Vyx::strepToValue<typename Wrappers<X>::Subject>(text), isConst);
+  }
 };
 
-template <class X> class ValueType : public TypeObject<X> {};
+template <class X> class ValueType : public TypeObject<X> {
+public:
+  using TypeObject<X>::genericIf;
+  Ptr<GenericIf> genericIf(void const* value, bool isConst) const override {
+    return Wrappers<X>::of(value ? *static_cast<X const*>(value) : X(), isConst);
+  }
+};
 
 template <class X> class EntityType : public TypeObject<X> {
 public:
@@ -37,6 +56,10 @@ public:
     if constexpr (HasChildren<X>)
       if (!attr || !mountChild<X>(*attr, child.get(), out))
         this->supertype()->childAttrLogIs(attr, child, out);
+  }
+
+  Ptr<GenericIf> genericIf_(Vyx::PtrInterface* object, bool isConst) const override {
+    return Wrappers<X>::of(dynamic_cast<X*>(object), isConst);
   }
 };
 

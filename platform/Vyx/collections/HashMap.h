@@ -26,8 +26,13 @@ public:
     return nullptr;
   }
 
-  Iterator begin() const { return {*this, entry(findNextBucket(0))}; }
+  Iterator begin() const {
+    Entry* const first = entry(findNextBucket(0));
+    return {*this, first, first ? bucketFor(first->fwkKey()) : unknownBucket};
+  }
   Iterator end() const { return {}; }
+  /// Stands on the entry under `key`, or at the end.
+  Iterator iteratorAt(Key const& key) const { return {*this, find(key), bucketFor(key)}; }
   /// Stands on the entry under `key`, or, if there is none, on the one that would follow it.
   Iterator startAtHash(Key const& key) const {
     std::uint32_t const hash = hashOf(key);
@@ -39,10 +44,13 @@ public:
     return {*this, entry(findNextBucket(bucketOf(hash) + 1))};
   }
 
-  /// The successor of an entry that is in the map.
-  Entry* next(Entry const& current) const {
-    HashMember* const chained = current.vyxNext();
-    return entry(chained ? chained : findNextBucket(bucketOf(hashOf(current.fwkKey())) + 1));
+  /// The successor of an entry that is in the map. `bucket` is the entry's, and moves along.
+  Entry* next(Entry const& current, std::uint32_t& bucket) const {
+    if (HashMember* const chained = current.vyxNext())
+      return entry(chained);
+    if (bucket == unknownBucket)
+      bucket = bucketFor(current.fwkKey());
+    return entry(findNextBucket(bucket + 1, &bucket));
   }
   /// The successor of an entry that may have left the map.
   Entry* findNext(Entry const& current) const { return entry(findNextG(current, ops)); }
@@ -74,6 +82,9 @@ private:
       return bitReverse(static_cast<std::uint32_t>(key));
     else
       return bitReverse(key.hash());
+  }
+  std::uint32_t bucketFor(Key const& key) const {
+    return static_cast<std::uint32_t>(bucketOf(hashOf(key)));
   }
   // A wrapper's own order may call unequal keys equivalent; that of the value inside never does.
   static bool less(Key const& a, Key const& b) {

@@ -63,11 +63,12 @@ void HashMapGeneric::emptyAllBuckets(HashMapVTable const& ops) noexcept {
   freeBuckets();
 }
 
-HashMember* HashMapGeneric::findNextBucket(std::size_t bucket) const {
-  for (; bucket < bucketCount(); ++bucket)
-    if (buckets_[bucket])
-      return buckets_[bucket];
-  return nullptr;
+HashMember* HashMapGeneric::findNextBucket(std::size_t bucket, std::uint32_t* found) const {
+  while (bucket < bucketCount() && !buckets_[bucket])
+    ++bucket;
+  if (found)
+    *found = static_cast<std::uint32_t>(bucket);
+  return bucket < bucketCount() ? buckets_[bucket] : nullptr;
 }
 
 HashMember* HashMapGeneric::findNextG(HashMember const& member, HashMapVTable const& ops) const {

@@ -70,8 +70,8 @@ protected:
   bool deleteMember(HashMember& member, HashMapVTable const& ops);
   /// Unlinks and releases every member.
   void emptyAllBuckets(HashMapVTable const& ops) noexcept;
-  /// The first member of the first bucket that has any, from `bucket` on.
-  HashMember* findNextBucket(std::size_t bucket) const;
+  /// The first member of the first bucket that has any, from `bucket` on; `found` gets that bucket.
+  HashMember* findNextBucket(std::size_t bucket, std::uint32_t* found = nullptr) const;
   /// The member that follows `member` in the order, whether or not `member` is still in the map.
   HashMember* findNextG(HashMember const& member, HashMapVTable const& ops) const;
 

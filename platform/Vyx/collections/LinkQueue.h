@@ -77,6 +77,8 @@ public:
 
   Iterator begin() const { return {*this, front()}; }
   Iterator end() const { return {}; }
+  /// Stands on the entry with that index, or at the end.
+  Iterator iteratorAt(Index index) const { return {*this, find(index)}; }
   /// Stands on the first entry whose index is not below `index`.
   Iterator startAt(Index index) const { return {*this, lowerBound(index)}; }
   /// The successor of an entry that is in the queue.
