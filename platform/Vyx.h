@@ -1,9 +1,7 @@
 // The platform: counted objects, entities, reflection and replication.
 #pragma once
 
-#include <Vyx/attrlog/In.h>
-#include <Vyx/attrlog/Out.h>
-#include <Vyx/attrlog/StateAdapter.h>
+#include <Vyx/attrlog/Link.h>
 #include <Vyx/collections/HashMap.h>
 #include <Vyx/collections/LinkQueue.h>
 #include <Vyx/core/Dir.h>

@@ -1,19 +1,76 @@
-// No entity can be mounted yet.
-#include <Vyx/attrlog/Out.h>
-#include <Vyx/attrlog/StateAdapter.h>
+// How an entity finds its state adapters: they listen from its notifiee list.
+#include <Vyx/attrlog/Demuxer.h>
+#include <Vyx/core/Notifiee.h>
 
 namespace Vyx {
+namespace {
 
 using Adapter = Entity::VyxNboAttrLogSa;
+using NboAttrLog::Demuxer;
 using NboAttrLog::Out;
 
-Ptr<Adapter const> Entity::vyxNboAttrLogSa(Ptr<Out const> const&) const { return nullptr; }
-Ptr<Adapter> Entity::vyxNboAttrLogSa(Ptr<Out const> const&) { return nullptr; }
-Ptr<Adapter> Entity::vyxNboAttrLogSaForMsgChannel(Ptr<Adapter> const&) const { return nullptr; }
-Ptr<Adapter> Entity::vyxNboAttrLogSaDel(Ptr<Out const> const&) { return nullptr; }
+/// The first adapter of the entity, in list order, for which `matches` holds.
+template <class Matches> Adapter* findAdapter(Entity const& entity, Matches matches) {
+  auto const& list = entity.notifiees();
+  for (Entity::NotifieeConst const* each = list.first(); each; each = list.next(*each)) {
+    PtrInterface::NotifieeConst* const reactor = each->vyxRawReactor();
+    if (reactor && reactor->isStreamAdapter() && matches(static_cast<Adapter&>(*reactor)))
+      return static_cast<Adapter*>(reactor);
+  }
+  return nullptr;
+}
+
+bool sharesEntityIds(Adapter const& adapter) {
+  Ptr<Out> const& out = adapter.nboAttrLogOut();
+  return out && out->reverseLog() && out->reverseLog()->sharesEntityIds();
+}
+
+Demuxer* demuxerOf(Ptr<Out const> const& out) {
+  return out ? demuxFor(out->reverseLog().get()) : nullptr;
+}
+
+} // namespace
+
+Ptr<Adapter const> Entity::vyxNboAttrLogSa(Ptr<Out const> const& out) const {
+  return const_cast<Entity*>(this)->vyxNboAttrLogSa(out);
+}
+
+Ptr<Adapter> Entity::vyxNboAttrLogSa(Ptr<Out const> const& out) {
+  if (!out)
+    return findAdapter(*this, [](Adapter const& each) {
+      return !each.nboAttrLogOut() || (each.hasUnifiedEntityId() && sharesEntityIds(each));
+    });
+  Demuxer const* const demuxer = demuxerOf(out);
+  Adapter* found = nullptr;
+  findAdapter(*this, [&](Adapter& each) {
+    if (each.nboAttrLogOut() == out)
+      found = &each;
+    else if (Adapter* const namesake = demuxer ? demuxer->reactor(each.entityId()) : nullptr)
+      found = namesake->vyxNotifierEntity() == this ? namesake : nullptr;
+    return found || !demuxer;
+  });
+  return found;
+}
+
+Ptr<Adapter> Entity::vyxNboAttrLogSaForMsgChannel(Ptr<Adapter> const& adapter) const {
+  StreamAdapter::Owner const* const owner = ValidPtr<Adapter>(adapter)->owner();
+  return findAdapter(*this, [&](Adapter const& each) {
+    return each.entityId().assigned() && sharesEntityIds(each) && &each != adapter.get() &&
+           (each.owner() == owner || (!owner && each.hasUnifiedEntityId()));
+  });
+}
+
 ValidPtr<Adapter> Entity::vyxNboAttrLogSaIs(NotifieeFlags, unsigned, Ptr<Out> const&,
                                             PtrInterface*) {
-  throwInternalException("the entity has no attribute-log interface");
+  throw MountException("the entity has no attribute-log interface");
+}
+
+Ptr<Adapter> Entity::vyxNboAttrLogSaDel(Ptr<Out const> const& out) {
+  Demuxer* const demuxer = demuxerOf(out);
+  Ptr<Adapter> adapter = demuxer ? vyxNboAttrLogSa(out) : nullptr;
+  if (adapter)
+    demuxer->reactorDel(adapter->entityId());
+  return adapter;
 }
 
 } // namespace Vyx

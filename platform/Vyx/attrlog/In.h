@@ -28,6 +28,18 @@ public:
     end_ = begin_ + payload.size();
   }
 
+  /// Lends the stream a payload for a scope.
+  class Payload {
+  public:
+    Payload(In& in, std::span<std::byte> bytes) : in_(in) { in.payloadIs(bytes); }
+    Payload(Payload const&) = delete;
+    Payload& operator=(Payload const&) = delete;
+    ~Payload() { in_.payloadIs({}); }
+
+  private:
+    In& in_;
+  };
+
   std::size_t consumed() const { return static_cast<std::size_t>(position_ - begin_); }
   std::size_t unread() const { return static_cast<std::size_t>(end_ - position_); }
 

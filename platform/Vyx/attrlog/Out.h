@@ -140,6 +140,11 @@ inline Ptr<Out> const& operator<<(Ptr<Out> const& out, TransactToken token) {
   return out;
 }
 
+inline Ptr<Out> const& operator<<(Ptr<Out> const& out, PayloadSection section) {
+  out->currentPayloadSectionIs(section);
+  return out;
+}
+
 /// Writes one whole record.
 template <class... Item>
 void writeRecord(Ptr<Out> const& out, MsgHeader const& header, Item const&... items) {

@@ -47,6 +47,17 @@ inline constexpr AttributeId transactionMarker = 137;
 inline constexpr AttributeId wrapper = 144;
 } // namespace RecordId
 
+/// Attribute ids of the records that go to `linkAddress`.
+namespace LinkRecordId {
+inline constexpr AttributeId request = 1;
+inline constexpr AttributeId grant = 2;
+inline constexpr AttributeId refusal = 3;
+inline constexpr AttributeId release = 4;
+inline constexpr AttributeId withdrawal = 5;
+inline constexpr AttributeId entityEnded = 6;
+inline constexpr AttributeId resend = 7;
+} // namespace LinkRecordId
+
 struct MsgHeader {
   /// The `role` of a record that announces a child.
   static constexpr std::uint32_t instantiation = 151;

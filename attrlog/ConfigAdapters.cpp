@@ -1,0 +1,4 @@
+#include "attrlog/adapter/Names.h"
+
+AAA_STATE_ADAPTER(Aaa::Config, AAA_CONFIG_ATTRIBUTES)
+AAA_STATE_ADAPTER(Aaa::CounterConfig, AAA_COUNTER_CONFIG_ATTRIBUTES)

@@ -1,0 +1,4 @@
+#include "attrlog/adapter/Names.h"
+
+AAA_STATE_ADAPTER(Aaa::Status, AAA_STATUS_ATTRIBUTES)
+AAA_STATE_ADAPTER(Aaa::Counters, AAA_COUNTERS_ATTRIBUTES)

@@ -1,0 +1,20 @@
+#include "attrlog/writer/Child.h"
+
+namespace Aaa::AttrLog {
+
+void bindChild(AnyAdapter const& parent, Vyx::Entity& child) {
+  OutPtr const& out = parent.nboAttrLogOut();
+  Vyx::NboAttrLog::Demuxer* const demuxer = parent.streamDemuxer();
+  if (!demuxer)
+    Vyx::throwInternalException("the stream has no reverse log to bind a child from");
+  In& in = *out->reverseLog();
+  Ptr<AnyAdapter> const adapter =
+      child.vyxNboAttrLogSaIs(parent.childFlags(), childWord, out, parent.owner());
+  EntityId const id = in.nextEntityId();
+  if (!parent.entityId().assigned())
+    in.overwriteEntityId(parent.entityId());
+  adapter->vyx_bitSet().clear(Flag::resyncMark);
+  adapter->doEntityIdIs(id, *demuxer);
+}
+
+} // namespace Aaa::AttrLog

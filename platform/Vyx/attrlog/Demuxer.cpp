@@ -1,0 +1,99 @@
+// The adapter table and the sending side. DemuxerInput.cpp holds the receiving side.
+#include <Vyx/attrlog/Demuxer.h>
+
+#include <algorithm>
+
+namespace Vyx::NboAttrLog {
+
+Demuxer::Demuxer(Side side, std::size_t bufferBytes, String8 peerName)
+    : out_(makePtr<Out>(bufferBytes, std::move(peerName))), in_(makePtr<In>()), ids_(side) {
+  in_->demuxer_ = this;
+  out_->reverseLogIs(in_);
+}
+
+Demuxer::~Demuxer() { close(); }
+
+void Demuxer::close() noexcept {
+  closed_ = true;
+  out_->readyIs(false);
+  // A copy that ends here may still tell its notifiees, who must not find a half-open stream.
+  for (Ptr<Adapter> const& adapter : adapters_)
+    adapter->vyx_bitSet().set(Flag::outputHold);
+  for (Ptr<Adapter> const& adapter : adapters_)
+    adapter->withdraw();
+  flowOuts_.endAll();
+  in_->demuxer_ = nullptr;
+}
+
+void Demuxer::reactorIs(StreamAdapter& adapter, EntityId id) {
+  Ptr<Adapter> const newcomer = static_cast<Adapter*>(&adapter);
+  if (Adapter* const previous = reactor(id))
+    previous->withdraw();
+  if (reactor(adapter.entityId_) == &adapter)
+    reactorDel(adapter.entityId_);
+  adapter.entityId_ = id;
+  adapters_.insert(*newcomer);
+  if (ids_.isPeers(id)) {
+    ids_.onAnnounced(id);
+    adapter.keptAlive_ = adapter.vyxNotifierEntity();
+  }
+}
+
+void Demuxer::unmount(Adapter& root) {
+  Ptr<StreamAdapter::Owner> const mount = root.owner();
+  if (mount)
+    mount->close();
+  root.doRemountSelf(nullptr);
+  // What is left are its orphans, and the children that were removed but live on.
+  for (Ptr<Adapter> const& adapter : adapters_)
+    if (mount && adapter->owner() == mount.get())
+      adapter->doRemountSelf(nullptr);
+  referencesOwed_ |= mountsAreEntangled_;
+}
+
+void Demuxer::retire(Adapter& adapter) {
+  adapter.doRemountSelf(nullptr);
+  referencesOwed_ = true;
+}
+
+FlowOut& Demuxer::createFlowOut(StreamAdapter& adapter, ConnectDesc const& route, bool flag,
+                                AttributeId start) {
+  if (adapter.flowOut())
+    adapter.flowOut()->owe(start, FlowOut::nothingOwed);
+  else
+    flowOuts_.open(adapter.flowOutIs(out_, route, flag, start));
+  return *adapter.flowOut();
+}
+
+void Demuxer::drain() {
+  flowOuts_.run(*out_);
+  // Waiting for a lull lets one pass serve all the adapters that were dropped meanwhile.
+  if (flowOuts_.size() != 0 || !std::exchange(referencesOwed_, false))
+    return;
+  for (Ptr<Adapter> const& adapter : adapters_)
+    if (adapter->owner() && adapter->owner()->isSource())
+      adapter->resendReferences();
+  flowOuts_.run(*out_);
+}
+
+void Demuxer::sendEndNotice(StreamAdapter const& adapter) {
+  // The peer may not have learnt yet to which mount an orphan belongs.
+  bool const endsWithMount = adapter.owner() && adapter.owner()->closed() && !adapter.isOrphan();
+  if (!closed_ && ids_.isOwn(adapter.entityId()) && !endsWithMount)
+    writeRecord(out_, {linkAddress, LinkRecordId::entityEnded}, adapter.entityId());
+}
+
+void Demuxer::onReference(Adapter const& referrer, Adapter& target) {
+  if (target.isOrphan() && !target.owner()) {
+    target.owner_ = referrer.owner_;
+    target.vyx_bitSet().notificationFlagsIs(referrer.childFlags());
+  }
+  mountsAreEntangled_ |= target.owner() != referrer.owner();
+}
+
+std::size_t Demuxer::flowInCount() const {
+  auto const busy = [](Ptr<Adapter> const& adapter) { return !adapter->flowIn().idle(); };
+  return static_cast<std::size_t>(std::count_if(adapters_.begin(), adapters_.end(), busy));
+}
+
+} // namespace Vyx::NboAttrLog

@@ -1,0 +1,203 @@
+// The receiving side of the demultiplexer.
+#include <Vyx/attrlog/Demuxer.h>
+
+#include <Vyx/core/ScopedValue.h>
+#include <Vyx/core/TextForm.h>
+#include <Vyx/reflect/VyxType.h>
+
+namespace Vyx::NboAttrLog {
+namespace {
+
+/// Abandons a record that names an entity which has ended while the record was on its way.
+class LateRecord : public AttrLogEntityException {
+public:
+  explicit LateRecord(bool askAgain)
+      : AttrLogEntityException("the entity has ended"), askAgain_(askAgain) {}
+
+  /// The peer's copy may live on. Once it has read our notice, it will announce that as an orphan.
+  bool askAgain() const { return askAgain_; }
+
+private:
+  bool askAgain_;
+};
+
+[[noreturn]] void refuseId(EntityId id, char const* reason) {
+  auto const word = static_cast<unsigned long long>(id.value());
+  throw AttrLogEntityException(format("entity id 0x%llx %s", word, reason).c_str());
+}
+
+void requireSection(In& in, PayloadSection section) {
+  if (in.nextU8() != static_cast<std::uint8_t>(section))
+    throw AttrLogRecordException("orphan record lacks a section");
+}
+
+void deliverMarker(StreamAdapter& adapter, In& in) {
+  using Type = StreamAdapter::AttrTransactionType;
+  AttributeId const id = in.nextint();
+  auto const type = static_cast<Type>(in.nextU32());
+  std::uint32_t const count = in.nextU32();
+  if (type > Type::commit)
+    throwRangeException("AttrTransactionType");
+  adapter.handleAttrTransaction(id, type, count);
+}
+
+} // namespace
+
+Ptr<Entity> In::nextEntity() {
+  EntityId const id = nextEntityId();
+  if (!demuxer_ && id != EntityId())
+    refuseId(id, "was never announced");
+  return demuxer_ ? demuxer_->entity(id) : nullptr;
+}
+
+void Demuxer::input(std::span<std::byte const> bytes) {
+  if (closed_)
+    throwInternalException("the link is closed");
+  if (delivering_)
+    throwInternalException("input is already being delivered");
+  Hold const hold(*this); // a notifiee may destroy the link
+  ScopedValue const busy(delivering_, true);
+  received_.append(bytes);
+  while (!closed_) {
+    std::optional<RecordBuffer::Record> record;
+    try {
+      record = received_.next();
+    } catch (AttrLogFramingException const&) {
+      close();
+      throw;
+    }
+    if (!record)
+      return;
+    In::Payload const payload(*in_, record->payload);
+    deliver(record->header);
+  }
+}
+
+void Demuxer::deliver(MsgHeader const& header) {
+  if (Adapter* const adapter = reactor(header.entityId)) [[likely]]
+    deliverTo(*adapter, header);
+  else if (header.entityId == orphanAddress)
+    receiveOrphan(header.attributeId);
+  else if (header.entityId != linkAddress)
+    dropLateRecord(header);
+  else if (header.attributeId == LinkRecordId::entityEnded)
+    receiveEndNotice();
+  else if (header.attributeId == LinkRecordId::resend)
+    receiveResendRequest();
+  else
+    handleLinkRecord(header.attributeId, *in_);
+}
+
+void Demuxer::deliverTo(Adapter& adapter, MsgHeader const& header) {
+  Hold const hold(adapter);
+  ScopedValue const addressing(addressee_, &adapter);
+  if (header.attributeId == RecordId::transactionMarker)
+    return deliverMarker(adapter, *in_);
+  try {
+    auto const count = static_cast<unsigned>(in_->unread());
+    adapter.handleAttrDeserialization(header.attributeId, header.role, count, nullptr);
+  } catch (LateRecord const& late) {
+    if (late.askAgain())
+      writeRecord(out_, {linkAddress, LinkRecordId::resend}, header.entityId, header.attributeId);
+  }
+}
+
+void Demuxer::dropLateRecord(MsgHeader const& header) {
+  knownReactor(header.entityId);
+  // The records of a child that it announces are just as late.
+  if (header.role == MsgHeader::instantiation && in_->unread() >= sizeof(EntityId)) {
+    in_->nextBytes(in_->unread() - sizeof(EntityId));
+    ids_.onAnnounced(in_->nextEntityId());
+  }
+}
+
+void Demuxer::receiveOrphan(AttributeId id) {
+  if (id != RecordId::orphan)
+    refuseId(orphanAddress, "takes only orphan records");
+  if (!admitsOrphans())
+    throwInternalException(
+        concat({"orphan from readonly proxy, peerName: ", out_->peerName().view()}).view());
+  requireSection(*in_, PayloadSection::type);
+  VyxType const* const type = VyxType::find(in_->nextString().view());
+  requireSection(*in_, PayloadSection::constructorArguments);
+  Ptr<Entity> const orphan = type ? type->newEntity(in_, {}, 1, nullptr) : nullptr;
+  if (!orphan)
+    throw AttrLogEntityException("orphan record names no entity type");
+  requireSection(*in_, PayloadSection::entityId);
+  EntityId const entityId = in_->nextEntityId();
+  requireFresh(entityId);
+  // It stays read-only until a reference tells to which mount it belongs.
+  constexpr std::uint32_t flags = Flag::weakHold | Flag::readOnlyMount | Flag::orphan;
+  orphan->vyxNboAttrLogSaIs(flags, 1, out_, nullptr)->doEntityIdIs(entityId, *this);
+}
+
+void Demuxer::receiveEndNotice() {
+  EntityId const id = in_->nextEntityId();
+  if (!ids_.isPeers(id))
+    refuseId(id, "is not the peer's to end");
+  Adapter* const adapter = knownReactor(id);
+  if (!adapter)
+    return;
+  // If its delete record is still to come, a new child may arrive under the same key instead.
+  if (Entity* const copy = adapter->vyxNotifierEntity(); copy && copy->parent())
+    copy->vyxMarkedForDeletionIs(true);
+  adapter->doRemountSelf(nullptr);
+}
+
+void Demuxer::receiveResendRequest() {
+  EntityId const id = in_->nextEntityId();
+  AttributeId const attribute = in_->nextint();
+  Adapter* const adapter = knownReactor(id);
+  if (adapter && adapter->vyx_bitSet().any(Flag::readOnlyMount))
+    refuseId(id, "is read-only at this end and sends nothing");
+  if (adapter)
+    adapter->resend(attribute);
+}
+
+void Demuxer::handleLinkRecord(AttributeId id, In&) {
+  throw AttrLogRecordException(format("the link takes no record with id %d", id).c_str());
+}
+
+Demuxer::Adapter* Demuxer::knownReactor(EntityId id) const {
+  Adapter* const adapter = reactor(id);
+  if (!adapter && !ids_.wasUsed(id))
+    refuseId(id, "was never announced");
+  return adapter;
+}
+
+Entity* Demuxer::entity(EntityId id) {
+  if (id == EntityId())
+    return nullptr;
+  Adapter* const target = knownReactor(id);
+  if (!target)
+    throw LateRecord(ids_.isOwn(id));
+  if (addressee_)
+    onReference(*addressee_, *target);
+  return target->vyxNotifierEntity();
+}
+
+void Demuxer::checkAnnouncement(Entity const* present, EntityId id) const {
+  if (Adapter* const holder = reactor(id)) {
+    if (holder->vyxNotifierEntity() != present)
+      refuseId(id, "belongs to another entity");
+  } else if (ids_.wasUsed(id)) {
+    throw LateRecord(false);
+  } else {
+    requireFresh(id);
+  }
+}
+
+void Demuxer::requireFresh(EntityId id) const {
+  if (!ids_.isPeers(id) || ids_.wasUsed(id))
+    refuseId(id, "cannot be announced");
+}
+
+bool Demuxer::checkEphemeralEntityDeletion(Entity* present, EntityId id) const {
+  if (!present)
+    return false;
+  Ptr<Adapter> const adapter = present->vyxNboAttrLogSa(out_);
+  return adapter && adapter->entityId().assigned() ? adapter->entityId() != id
+                                                   : present->vyxMarkedForDeletion();
+}
+
+} // namespace Vyx::NboAttrLog

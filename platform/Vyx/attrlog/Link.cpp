@@ -1,0 +1,32 @@
+#include <Vyx/attrlog/Link.h>
+
+#include <Vyx/attrlog/detail/MountTable.h>
+
+namespace Vyx::NboAttrLog {
+
+Link::Link(Options const& options)
+    : demuxer_(makePtr<MountTable>(options.side, options.bufferBytes, options.peerName)) {}
+
+Link::~Link() { demuxer_->close(); }
+
+MountTable& Link::mounts() const { return static_cast<MountTable&>(*demuxer_); }
+
+void Link::publish(std::string_view path, ValidPtr<Entity> const& root, Access access) {
+  mounts().publish(path, root, access == Access::readWrite);
+}
+
+void Link::mirror(std::string_view path, ValidPtr<Entity> const& replica) {
+  mounts().mirror(path, replica);
+}
+
+void Link::unmount(std::string_view path) { mounts().unmountPath(path); }
+
+bool Link::synced(std::string_view path) const { return mounts().synced(path); }
+
+std::span<std::byte const> Link::output() {
+  demuxer_->runFlowOuts();
+  mounts().finishFirstTransfers();
+  return demuxer_->out()->pending();
+}
+
+} // namespace Vyx::NboAttrLog

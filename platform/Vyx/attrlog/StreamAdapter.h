@@ -1,0 +1,133 @@
+#pragma once
+
+#include <Vyx/attrlog/FlowIn.h>
+#include <Vyx/attrlog/FlowOut.h>
+#include <Vyx/attrlog/Out.h>
+#include <Vyx/collections/HashMapGeneric.h>
+
+namespace Vyx {
+
+namespace NboAttrLog {
+class FlowOutQueue;
+}
+
+/// Ties one entity to one stream: its id there, what it owes the peer, and what is on its way in.
+class VYX_API StreamAdapter : public PtrInterface::NotifieeConst, public HashMember {
+public:
+  using Owner = MsgChannel::Constrainer::VyxEntry;
+  /// The `role` word of the record's header.
+  using DeserializationOptions = std::uint32_t;
+
+  enum class SyncMode : std::uint32_t { none = 0, synchronized = 1, synchronizing = 2 };
+  /// Raises the range exception for any other number.
+  static SyncMode SyncModeInstance(std::uint32_t number);
+
+  /// A commit removes what the peer has not named since the begin; an abort removes nothing.
+  enum class AttrTransactionType : std::uint32_t { begin = 0, abort = 1, commit = 2 };
+
+  /// The flags that a child may take from its parent.
+  static constexpr std::uint32_t inheritedFlagsMask() { return 0xffffc3cf; }
+
+  ~StreamAdapter() override;
+
+  /// One step: writes what the flow-out owes, from attribute `id` on, while the stream has room.
+  /// Answers the id at which to go on, or 0 at the end of the attributes.
+  virtual AttributeId handleAttrFlowOut(AttributeId id) = 0;
+  /// Frees what the flow-out has saved for the attribute at which it stands.
+  virtual void freeResyncState(Ptr<NboAttrLog::FlowOut> const& flowOut) = 0;
+  /// Takes an entity id from this end's range, and starts writing.
+  virtual void vyxOnInit();
+  /// Starts a first transfer: opens sync mode and owes the whole entity.
+  virtual void vyxInstantiateSerialize();
+  virtual Entity const* vyxNotifierEntity() const { return static_cast<Entity*>(rawNotifier()); }
+  virtual Entity* vyxNotifierEntity() { return static_cast<Entity*>(rawNotifier()); }
+  /// Announces the entity without a parent, and owes the whole of it.
+  virtual void doSerializeOrphan() = 0;
+  /// Applies the record that stands in the reverse log. With `in`, reads the record from there
+  /// instead and answers it with the local value. `count` is the size of the payload.
+  virtual void handleAttrDeserialization(AttributeId id, DeserializationOptions options,
+                                         unsigned count, Ptr<NboAttrLog::In> const& in) = 0;
+  /// The base closes the flow-in's transaction.
+  virtual void handleAttrTransaction(AttributeId id, AttrTransactionType type, unsigned count);
+  /// Makes a flow-out that owes the attributes from `start` on.
+  virtual Ptr<NboAttrLog::FlowOut> flowOutIs(Ptr<NboAttrLog::Out> const& out,
+                                             ConnectDesc const& route, bool flag,
+                                             AttributeId start) = 0;
+  /// Writes an attribute as if it had changed. For a collection, `key` points to the key.
+  virtual void doNotification(AttributeId id, void* key) = 0;
+  virtual void syncModeIs(SyncMode mode) { syncMode_ = mode; }
+  /// True silences the adapter and marks it for deletion; false undoes that.
+  virtual void vyxDoZombieReactors(bool zombie) = 0;
+  /// Leaves the stream, and joins `out` under a new id unless that is empty.
+  virtual void doRemountSelf(Ptr<NboAttrLog::Out> const& out);
+  /// Owes every attribute that names other entities by their ids.
+  virtual void resendReferences() = 0;
+
+  /// Empty once the adapter has left its stream.
+  Ptr<NboAttrLog::Out> const& nboAttrLogOut() const { return out_; }
+  NboAttrLog::Demuxer* streamDemuxer() const {
+    return out_ ? demuxFor(out_->reverseLog().get()) : nullptr;
+  }
+  EntityId entityId() const { return entityId_; }
+  EntityId fwkKey() const { return entityId_; }
+  bool hasUnifiedEntityId() const { return vyx_bitSet().any(Flag::unifiedEntityId); }
+  bool isOrphan() const { return vyx_bitSet().any(Flag::orphan); }
+  SyncMode syncMode() const { return syncMode_; }
+  Owner* owner() const { return owner_.get(); }
+  NboAttrLog::FlowOut* flowOut() const { return flowOut_.get(); }
+  NboAttrLog::FlowIn& flowIn() { return flowIn_; }
+  NboAttrLog::FlowIn const& flowIn() const { return flowIn_; }
+
+  /// Do the flags forbid writing just now?
+  bool isMuted() const {
+    constexpr std::uint32_t muting =
+        Flag::handlingInput | Flag::resyncMark | Flag::outputHold | Flag::peerSyncMode;
+    return (vyx_bitSet().value() & (muting | Flag::outputEnabled)) != Flag::outputEnabled;
+  }
+  bool inFlowOutStep() const { return vyx_bitSet().any(Flag::scheduledFlowOut); }
+  /// May the running step write another record, even one with the largest chunk?
+  bool continueFlowOut() const;
+
+  /// The flags with which this adapter mounts a child.
+  Vyx_BitSet childFlags() const {
+    return vyx_bitSet().value() & inheritedFlagsMask() & Vyx_BitSet::notificationBitMask();
+  }
+  /// Gives a child back the right to write, which `childFlags` drops.
+  void doFixChildFlags(StreamAdapter& child) const;
+
+  /// Owes the peer the whole entity, defaults and empty collections included.
+  void doThis();
+  /// Owes the peer one attribute in full.
+  void resend(AttributeId id);
+  /// Takes the id that the peer gave the entity, and starts writing.
+  void doEntityIdIs(EntityId id, NboAttrLog::Demuxer& demuxer);
+  /// Changes the sync mode and tells the peer.
+  void sendSyncMode(SyncMode mode);
+  /// Leaves the stream without a word, for an entity that the peer has never heard of.
+  void withdraw() noexcept;
+
+  /// Answers a record for which the type has no use, by raising AttrLogRecordException.
+  [[noreturn]] void doBaseVyxNboAttrLogSaMsg(AttributeId id) const;
+  [[noreturn]] void doThrowReadOnly(Ptr<VyxAttr const> const& attr) const;
+
+protected:
+  StreamAdapter(Vyx_BitSet flags, Ptr<NboAttrLog::Out> out, PtrInterface* owner);
+
+  /// Leaves the stream. If this end assigned the id, the peer is told that it has ended.
+  void leave();
+
+private:
+  friend class NboAttrLog::Demuxer;
+  friend class NboAttrLog::FlowOutQueue;
+
+  Ptr<NboAttrLog::Out> out_;
+  EntityId entityId_;
+  Ptr<NboAttrLog::FlowOut> flowOut_;
+  NboAttrLog::FlowIn flowIn_;
+  Ptr<Owner> owner_;
+  /// The entity, for as long as the peer, who assigned its id, may name it.
+  Ptr<Entity> keptAlive_;
+  SyncMode syncMode_ = SyncMode::none;
+};
+
+} // namespace Vyx
