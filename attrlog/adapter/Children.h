@@ -48,8 +48,9 @@ Ptr<AnyAdapter> mountChild(A attr, AnyAdapter const& parent, Vyx::NotifieeFlags 
 /// Takes the child and its descendants off `out`, and answers its adapter; empty if it had none.
 template <class Child> Ptr<AnyAdapter> unmountChild(OutPtr const& out, Ptr<Child> const& child) {
   Ptr<AnyAdapter> adapter = out && child ? adapterOn(out, *child) : nullptr;
-  if (adapter)
-    adapter->doRemountSelf(nullptr);
+  if (!adapter || adapter->isOrphan())
+    return nullptr; // an orphan belongs to the mount that named it
+  adapter->doRemountSelf(nullptr);
   return adapter;
 }
 
