@@ -122,7 +122,7 @@ private:
   };
   template <class... A> static std::tuple<Keys<A>...> keysOf(AttributeList<A...>);
 
-  static consteval std::uint32_t nothingOwedBits() {
+  static constexpr std::uint32_t nothingOwedBits() {
     std::uint32_t synced = 0;
     AttributesOf<X>::forEach([&]<class A>(A) {
       if constexpr (MarkedByKey<A>)

@@ -80,7 +80,7 @@ private:
   }
 
   template <class X> Aaa::Arguments<X> arguments() {
-    return [this]<class... T>(std::tuple<T...>*) {
+    return [&]<class... T>(std::tuple<T...>*) {
       return Aaa::Arguments<X>{any<T>()...};
     }(static_cast<Aaa::Arguments<X>*>(nullptr));
   }
