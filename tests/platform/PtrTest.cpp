@@ -89,6 +89,10 @@ TEST(Ptr, AValidPtrIsNeverEmpty) {
   Vyx::ValidPtr<Thing> valid = makePtr<Thing>(log);
   EXPECT_RAISES(valid = Ptr<Thing>(), Vyx::RangeException, "null ValidPtr");
   EXPECT_TRUE(valid);
+
+  auto const takeBase = [](Vyx::ValidPtr<Vyx::PtrInterface> const& base) { return base.get(); };
+  EXPECT_EQ(takeBase(valid), valid.get());
+  EXPECT_RAISES(takeBase(Ptr<Thing>()), Vyx::RangeException, "null ValidPtr");
 }
 
 TEST(Ptr, CountsSurviveThreadsWhileTheSwitchIsOn) {

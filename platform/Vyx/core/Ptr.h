@@ -75,6 +75,8 @@ public:
     if (!*this) [[unlikely]]
       throwRangeException("null ValidPtr");
   }
+  template <class U, std::enable_if_t<std::is_convertible_v<U*, T*>, int> = 0>
+  ValidPtr(Ptr<U> object) : ValidPtr(Ptr<T>(std::move(object))) {}
   ValidPtr(T* object) : ValidPtr(Ptr<T>(object)) {}
 
   void reset() = delete;
