@@ -137,6 +137,8 @@ void StateAdapter<X>::transact(AttributeId id, Transaction type, unsigned count)
     Hold const keep(entity());
     if (type == Transaction::begin && !vyx_bitSet().any(Flag::peerSyncMode))
       flowIn().beginTransaction(id);
+    else if (type == Transaction::commit)
+      flowIn().endTransaction(id); // now, or a sweep that raises would leave the attribute mute
     AttributesOf<X>::withId(
         id, [&](auto attr) { AttrLog::transact(attr, *this, type); }, [] {});
   }

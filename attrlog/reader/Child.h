@@ -72,6 +72,8 @@ template <Is<Kind::Children> A> void read(A attr, AdapterOf<A>& adapter, Record 
   try {
     child = applyChild(attr, adapter, record, arguments);
   } catch (Vyx::NameInUseException const&) {
+    if (!adapter.vyx_bitSet().any(Flag::handlingInput))
+      throw; // from a notifiee: the child is bound already, and its id is spent
     child = replaceChild(attr, adapter, arguments, key);
   }
   child->vyxMarkedForDeletionIs(false);

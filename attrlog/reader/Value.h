@@ -20,7 +20,8 @@ template <class T> T readChecked(Record const& record) {
     return readItem<T>(record.in());
 }
 
-/// The peer has named this member, so the running transaction keeps it.
+/// The peer has named this member, so the running transaction keeps it. This comes before the
+/// setter, or a notifiee's exception would leave the new value to be swept.
 template <Keyed A> void keep(A, typename A::Collection const& members, typename A::Key const& key) {
   if (auto const* const entry = members.find(key))
     entry->vyxMarkedForDeletionIs(false);
@@ -68,8 +69,8 @@ template <Is<Kind::TextMap> A> void read(A attr, AdapterOf<A>& adapter, Record c
     if (!record.applies())
       return A::call(adapter.reactor(), key);
     if (std::optional<String8> text = record.readChunk(A::id, key)) {
-      A::set(entity, key, std::move(*text));
       keep(attr, A::field(entity), key);
+      A::set(entity, key, std::move(*text));
     }
   });
 }
@@ -81,8 +82,8 @@ void read(A attr, AdapterOf<A>& adapter, Record const& record) {
   if (!record.applies())
     return A::call(adapter.named(), key);
   auto& entity = adapter.entity();
-  A::set(entity, key, value);
   keep(attr, A::field(entity), key);
+  A::set(entity, key, value);
 }
 
 template <Is<Kind::Index> A> void read(A attr, AdapterOf<A>& adapter, Record const& record) {
@@ -92,8 +93,8 @@ template <Is<Kind::Index> A> void read(A attr, AdapterOf<A>& adapter, Record con
   if (!record.applies())
     return A::call(adapter.named(), key);
   auto& entity = adapter.entity();
-  A::set(entity, key, target);
   keep(attr, A::get(entity), key);
+  A::set(entity, key, target);
 }
 
 template <Is<Kind::SelfIndex> A> void read(A attr, AdapterOf<A>& adapter, Record const& record) {
@@ -103,8 +104,8 @@ template <Is<Kind::SelfIndex> A> void read(A attr, AdapterOf<A>& adapter, Record
   if (!record.applies())
     return A::call(adapter.named(), target->id());
   auto& entity = adapter.entity();
-  A::set(entity, target);
   keep(attr, A::get(entity), target->id());
+  A::set(entity, target);
 }
 
 } // namespace Aaa::AttrLog

@@ -58,6 +58,8 @@ public:
   void sendEndNotice(StreamAdapter const& adapter);
   /// A record of `referrer` names `target`. A new orphan joins the mount that names it first.
   void onReference(Adapter const& referrer, Adapter& target);
+  /// Is the entity closed to the peer's changes, whichever mount names it?
+  virtual bool isGuarded(Entity const&) const { return false; }
 
   // For the reader
 

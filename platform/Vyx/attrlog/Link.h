@@ -22,7 +22,8 @@ class MountTable;
 class VYX_API Link {
 public:
   using Side = NboAttrLog::Side;
-  /// What the peer may do with a published root and with all that it reaches.
+  /// What the peer may do with a published root and with all that it reaches. A descendant of a
+  /// root that is published read-only stays so, even if a writable root names it.
   enum class Access { readOnly, readWrite };
 
   struct Options {
@@ -61,8 +62,10 @@ public:
   ///
   /// A refused record is skipped and its exception leaves the call; the bytes behind it are applied
   /// by the next call, which may bring none. Broken framing raises too, and closes the link.
+  ///
+  /// A notifiee may call the link or destroy it, but `input()` raises if it is entered again.
   void input(std::span<std::byte const> bytes) { demuxer_->input(bytes); }
-  /// A closed link has unmounted everything, and raises when asked to do more.
+  /// A closed link has unmounted everything, and raises from `publish`, `mirror` and `input`.
   bool closed() const { return demuxer_->closed(); }
 
   /// For counters and diagnosis.

@@ -85,6 +85,8 @@ Ptr<Adapter> Adapter::announceAsChild(Entity& target) const {
 Ptr<Adapter> Adapter::announceAsOrphan(Entity& target) const {
   Ptr<Adapter> orphan = target.vyxNboAttrLogSaIs(childFlags(), 1, nboAttrLogOut(), owner());
   orphan->vyx_bitSet().set(Flag::orphan);
+  if (streamDemuxer()->isGuarded(target))
+    orphan->vyx_bitSet().set(Flag::readOnlyProxy);
   orphan->vyxOnInit();
   try {
     orphan->doSerializeOrphan();

@@ -16,6 +16,10 @@ bool contains(Entity const& ancestor, Entity const& entity) {
   return false;
 }
 
+bool overlap(Entity const& one, Entity const& other) {
+  return contains(one, other) || contains(other, one);
+}
+
 [[noreturn]] void refusePath(std::string_view path, std::string_view reason) {
   throw MountException("cannot mount " + std::string(path) + ": " + std::string(reason));
 }
@@ -47,8 +51,8 @@ void MountTable::unmountPath(std::string_view path) {
 }
 
 bool MountTable::synced(std::string_view path) const {
-  return !closed() && std::any_of(mounts_.begin(), mounts_.end(), [&](Mount const& each) {
-    if (!each.adapter || each.path != path)
+  return std::any_of(mounts_.begin(), mounts_.end(), [&](Mount const& each) {
+    if (!each.adapter || !each.adapter->nboAttrLogOut() || each.path != path)
       return false;
     return each.role == Role::source ? !each.transferring
                                      : each.adapter->syncMode() == SyncMode::synchronized;
@@ -83,6 +87,14 @@ bool MountTable::admitsOrphans() const {
                      [](Mount const& each) { return each.peerWrites; });
 }
 
+// Else the peer could let a writable root name a part of a read-only one, release the read-only
+// root, and get that part back as a writable orphan.
+bool MountTable::isGuarded(Entity const& entity) const {
+  return std::any_of(publications_.begin(), publications_.end(), [&](auto const& each) {
+    return !each.second.writable && overlap(*each.second.root, entity);
+  });
+}
+
 void MountTable::receiveRequest(In& in) {
   std::uint32_t const number = in.nextU32();
   String8 const path = in.nextString();
@@ -114,6 +126,8 @@ void MountTable::receiveGrant(In& in) {
 void MountTable::receiveRefusal(In& in) {
   auto const mount = request(in.nextU32());
   auto const refusal = static_cast<Refusal>(in.nextU8());
+  if (refusal < Refusal::unknownPath || refusal > Refusal::overlap)
+    throw AttrLogRecordException("refusal gives an unknown reason");
   Mount const refused = std::move(*mount);
   mounts_.erase(mount);
   if (!refused.root)
@@ -157,9 +171,8 @@ void MountTable::requireMountable(std::string_view path, Entity const& root) con
 
 // An entity has one id on a stream, so it can belong to one mount only.
 bool MountTable::overlaps(Entity const& root) const {
-  return std::any_of(mounts_.begin(), mounts_.end(), [&](Mount const& each) {
-    return each.root && (contains(*each.root, root) || contains(root, *each.root));
-  });
+  return std::any_of(mounts_.begin(), mounts_.end(),
+                     [&](Mount const& each) { return each.root && overlap(*each.root, root); });
 }
 
 MountTable::Mounts::iterator MountTable::numbered(Role role, std::uint32_t number) {

@@ -52,6 +52,7 @@ private:
 
   void handleLinkRecord(AttributeId id, In& in) override;
   bool admitsOrphans() const override;
+  bool isGuarded(Entity const& entity) const override;
 
   void receiveRequest(In& in);
   void receiveGrant(In& in);
