@@ -1,0 +1,180 @@
+// Things end at awkward moments, and nothing is left behind.
+#include "tests/support/Allocations.h"
+#include "tests/support/Comparison.h"
+#include "tests/support/Connection.h"
+#include "tests/support/Raises.h"
+#include "tests/support/Recorder.h"
+
+#include <malloc.h>
+
+namespace {
+
+using Aaa::SessionId;
+using Vyx::makePtr;
+using Vyx::Ptr;
+using Vyx::NboAttrLog::Link;
+
+Ptr<Aaa::Session> logIn(Aaa::Status& status, std::uint32_t id) {
+  Ptr<Aaa::Session> session = status.sessionIs(SessionId(id));
+  session->accountIs(id % 4 == 0 ? makePtr<Aaa::Account>("guest", Aaa::UserId(id))
+                                 : Ptr(status.accountIs("ann", Aaa::UserId(42))));
+  session->propertyIs("p")->attrIs("role", "admin");
+  status.pidToSessionIs(id, session);
+  return session;
+}
+
+/// A first transfer onto a stale replica, in which every part can end on its own.
+struct Hosts {
+  Hosts() {
+    for (std::uint32_t const id : {2U, 3U, 4U}) {
+      logIn(*source, id)->ttyIs(std::string(id == 3 ? 40000 : 4, 't'));
+      logIn(*replica, id + 2);
+    }
+    source->useridIs(source->account("ann"));
+    source->countersIs();
+    replica->accountDel("ann");
+    replica->useridIs(replica->accountIs("ann", Aaa::UserId(41)));
+    active->publish("root", source, Link::Access::readWrite);
+    standby->mirror("root", replica);
+  }
+
+  /// Answers whether anything was carried.
+  bool carry() {
+    return active && standby &&
+           Connection::carry(*standby, *active) + Connection::carry(*active, *standby) != 0;
+  }
+  void drain() {
+    while (carry()) {
+    }
+  }
+
+  static std::unique_ptr<Link> linkOn(Link::Side side) {
+    return std::make_unique<Link>(Link::Options{.side = side, .bufferBytes = 0});
+  }
+
+  Ptr<Aaa::Status> source = makePtr<Aaa::Status>("status");
+  Ptr<Aaa::Status> replica = makePtr<Aaa::Status>("status");
+  std::unique_ptr<Link> active = linkOn(Link::Side::first);
+  std::unique_ptr<Link> standby = linkOn(Link::Side::second);
+};
+
+using Action = void (*)(Hosts&);
+
+TEST(Lifetime, ThePartsMayEndInAnyOrderAtAnyMoment) {
+  static constexpr Action ends[] = {
+      [](Hosts& hosts) { hosts.active = nullptr; },
+      [](Hosts& hosts) { hosts.standby = nullptr; },
+      [](Hosts& hosts) { std::exchange(hosts.source, nullptr)->sessionDelAll(); },
+      [](Hosts& hosts) { hosts.replica = nullptr; },
+  };
+  std::array<std::size_t, 4> order = {0, 1, 2, 3};
+  auto const run = [&](int rounds) {
+    Hosts hosts;
+    while (rounds > 0 && hosts.carry())
+      --rounds;
+    for (std::size_t const part : order) {
+      ends[part](hosts);
+      hosts.carry();
+    }
+    return rounds == 0;
+  };
+  run(100); // whatever is made once per process
+  do {
+    bool cutShort = true;
+    for (int rounds = 0; cutShort; rounds += 3)
+      EXPECT_EQ(heapUseOf([&] { cutShort = run(rounds); }).blocksKept, 0) << rounds;
+  } while (std::next_permutation(order.begin(), order.end()));
+}
+
+/// Runs `action` inside each notification of the replica in turn, and then `check`.
+void interfere(Action action, Action check) {
+  for (int moment = 0, heard = 1; moment < heard; ++moment) {
+    SCOPED_TRACE("notification " + std::to_string(moment));
+    Hosts hosts;
+    heard = 0;
+    auto const reaction = [&] {
+      if (heard++ == moment)
+        action(hosts);
+    };
+    auto const root = record(hosts.replica);
+    auto const session = record(hosts.replica->session(SessionId(4)));
+    root->reaction = session->reaction = reaction;
+    root->rethrows = session->rethrows = true;
+    hosts.drain();
+    ASSERT_GT(heard, 0);
+    root->reaction = session->reaction = {};
+    check(hosts);
+  }
+}
+
+void expectConvergence(Hosts& hosts) {
+  hosts.drain();
+  EXPECT_TRUE(hosts.standby->synced("root"));
+  EXPECT_EQ(difference(hosts.source, hosts.replica), "");
+}
+
+TEST(Lifetime, ANotifieeMayDestroyTheLink) {
+  interfere([](Hosts& hosts) { hosts.standby = nullptr; },
+            [](Hosts& hosts) {
+              Connection().replicate(hosts.source, hosts.replica);
+              EXPECT_EQ(difference(hosts.source, hosts.replica), "");
+            });
+}
+
+TEST(Lifetime, ANotifieeMayUnmountAndMirrorAgain) {
+  interfere(
+      [](Hosts& hosts) {
+        hosts.standby->unmount("root");
+        hosts.standby->mirror("root", hosts.replica);
+      },
+      expectConvergence);
+}
+
+TEST(Lifetime, ANotifieeMayTakeTheOutputButNotGiveInput) {
+  interfere(
+      [](Hosts& hosts) {
+        Connection::carry(*hosts.standby, *hosts.active);
+        EXPECT_RAISES(hosts.standby->input({}), Vyx::InternalException,
+                      "input is already being delivered");
+      },
+      expectConvergence);
+}
+
+TEST(Lifetime, ARemovedEntityStaysReplicatedForAsLongAsItLives) {
+  Hosts hosts;
+  hosts.drain();
+  auto const copy = record(hosts.replica->session(SessionId(2)));
+  hosts.source->sessionDel(SessionId(2))->ttyIs("still indexed");
+  hosts.drain();
+  EXPECT_EQ(copy->take(), "onTty()");
+  hosts.source->pidToSessionDel(2);
+  hosts.drain();
+  EXPECT_EQ(copy->take(), "onZeroReferences() onProperty(p)");
+}
+
+TEST(Lifetime, TheHeapStaysLevelWhileSessionsComeAndGo) {
+  auto const bytesInUse = [] { return mallinfo2().uordblks + mallinfo2().hblkhd; };
+  bool const sanitized = bytesInUse() == 0; // its allocator is slower, and has no such figure
+  std::uint32_t const sessions = sanitized ? 50000 : 1000000;
+  auto const source = makePtr<Aaa::Status>("status");
+  auto const replica = makePtr<Aaa::Status>("status");
+  Connection links;
+  links.replicate(source, replica);
+  auto const comeAndGo = [&](std::uint32_t first, std::uint32_t end) {
+    for (std::uint32_t id = first; id < end; ++id) {
+      logIn(*source, id);
+      source->sessionDel(SessionId(id - 100));
+      source->pidToSessionDel(id - 100);
+      if (id % 50 == 49)
+        links.drain();
+    }
+  };
+  comeAndGo(0, 10000);
+  std::size_t const bytes = bytesInUse();
+  EXPECT_EQ(heapUseOf([&] { comeAndGo(10000, sessions); }).blocksKept, 0);
+  EXPECT_LE(bytesInUse(), bytes + 16384); // the allocator counts the blocks that it has cached
+  EXPECT_EQ(replica->session().size(), 100U);
+  EXPECT_EQ(difference(source, replica), "");
+}
+
+} // namespace

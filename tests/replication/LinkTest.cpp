@@ -1,0 +1,174 @@
+// Two links, as their hosts use them.
+#include "tests/replication/Mutator.h"
+#include "tests/support/Comparison.h"
+#include "tests/support/Connection.h"
+#include "tests/support/Raises.h"
+#include "tests/support/Recorder.h"
+
+namespace {
+
+using Aaa::SessionId;
+using Vyx::makePtr;
+using Vyx::Ptr;
+using Access = Vyx::NboAttrLog::Link::Access;
+
+template <class X> void expectToReplicateAsARoot() {
+  SCOPED_TRACE(X::_fwkType()->fullName().view());
+  Dice dice(1);
+  Mutator host(dice);
+  auto const churn = [&](Ptr<X> const& entity) {
+    for (int changes = 0; changes < 60; ++changes)
+      host.change(*entity);
+  };
+  Ptr<X> const source = host.make<X>();
+  Ptr<X> const replica = host.make<X>();
+  churn(source);
+  churn(replica);
+  Connection links;
+  links.replicate(source, replica, Access::readWrite);
+  EXPECT_EQ(difference(source, replica), "");
+  for (Ptr<X> const& writer : {source, replica}) {
+    churn(writer);
+    links.drain();
+    EXPECT_EQ(difference(source, replica), "");
+  }
+}
+
+TEST(Link, ServesEveryTypeAsARootInBothDirections) {
+#define EXPECT_ROOT(Space, Class, TABLE) expectToReplicateAsARoot<Space::Class>();
+  AAA_ENTITIES(EXPECT_ROOT)
+#undef EXPECT_ROOT
+}
+
+struct Mount : testing::Test, Connection {
+  Mount() : Connection(smallestBuffer) { source->dscpValueIs(1); }
+
+  std::string refusalOf(char const* path, Ptr<Vyx::Entity> const& root) {
+    standby.mirror(path, root);
+    return raised<Vyx::MountException>([&] { drain(); });
+  }
+  void expectNothingMounted() {
+    drain();
+    for (Link const* const link : {&active, &standby}) {
+      EXPECT_FALSE(link->synced("root"));
+      EXPECT_EQ(link->demuxer().reactorCount(), 0U);
+    }
+    EXPECT_TRUE(source->notifiees().empty());
+    EXPECT_TRUE(replica->notifiees().empty());
+  }
+
+  Ptr<Aaa::Config> source = makePtr<Aaa::Config>("aaa");
+  Ptr<Aaa::Config> replica = makePtr<Aaa::Config>("aaa");
+};
+
+TEST_F(Mount, IsSyncedOnlyWhenEveryDescendantIsIn) {
+  for (int group = 0; group < 100; ++group)
+    source->hostgroupIs(std::to_string(group))->groupTypeIs(Aaa::radius);
+  active.publish("root", source, Access::readOnly);
+  standby.mirror("root", replica);
+  EXPECT_FALSE(active.synced("root"));
+  carry(standby, active);
+  while (!standby.synced("root"))
+    ASSERT_NE(carry(active, standby, 7), 0U);
+  EXPECT_EQ(difference(source, replica), "");
+  EXPECT_TRUE(active.synced("root"));
+}
+
+TEST_F(Mount, ThePeersRefusalRaisesAtTheEndThatAsked) {
+  active.publish("root", source, Access::readOnly);
+  active.publish("group", source->hostgroupIs("g"), Access::readWrite);
+  EXPECT_EQ(refusalOf("nowhere", replica), "cannot mount nowhere: the peer publishes no such path");
+  EXPECT_EQ(refusalOf("root", makePtr<AaaPlugin::Config>("aaa")),
+            "cannot mount root: the peer's root is of another type");
+  EXPECT_EQ(refusalOf("root", replica), "(nothing was raised)");
+  EXPECT_EQ(refusalOf("group", makePtr<Aaa::HostGroup>("g")),
+            "cannot mount group: the peer's root is already on this link");
+  EXPECT_EQ(difference(source, replica), "");
+}
+
+TEST_F(Mount, WhatThisEndCanSeeIsRefusedAtOnce) {
+  source->hostgroupIs("g");
+  replicate(source, replica);
+  auto const other = makePtr<Aaa::Counters>();
+  EXPECT_RAISES(active.publish("root", other, Access::readOnly), Vyx::MountException,
+                "cannot mount root: the path is in use");
+  EXPECT_RAISES(standby.mirror("root", other), Vyx::MountException,
+                "cannot mount root: the path is in use");
+  EXPECT_RAISES(standby.mirror("group", replica->hostgroup("g")), Vyx::MountException,
+                "cannot mount group: the replica is already on this link");
+  EXPECT_RAISES(active.publish("dir", makePtr<Vyx::Dir>("dir"), Access::readOnly),
+                Vyx::MountException, "cannot mount dir: the entity has no attribute-log interface");
+}
+
+TEST_F(Mount, EitherEndOrBothMayEndItAndThePathCanBeUsedAgain) {
+  source->hostgroupIs("g");
+  for (std::vector<Link*> const& ends :
+       {std::vector{&active}, std::vector{&standby}, std::vector{&active, &standby}}) {
+    replicate(source, replica);
+    EXPECT_EQ(difference(source, replica), "");
+    for (Link* const link : ends)
+      link->unmount("root");
+    expectNothingMounted();
+    EXPECT_TRUE(replica->hostgroup("g"));
+    replica->dscpValueIs(9); // it is the host's own again
+    active.unmount("root");
+  }
+}
+
+TEST_F(Mount, AnAnswerThatNobodyWaitsForIsDropped) {
+  source->hostgroupIs("g")->groupTypeIs(Aaa::radius);
+  active.publish("root", source, Access::readOnly);
+  for (char const* const path : {"root", "nowhere"}) {
+    standby.mirror(path, replica);
+    carry(standby, active);
+    active.output();
+    standby.unmount(path);
+    expectNothingMounted();
+  }
+  EXPECT_EQ(replica->version(), makePtr<Aaa::Config>("aaa")->version());
+}
+
+TEST_F(Mount, AChangeAtAReadOnlyMirrorRaisesAndIsNotSent) {
+  source->hostgroupIs("g");
+  replicate(source, replica);
+  EXPECT_RAISES(replica->dscpValueIs(2), Vyx::ReadOnlyException,
+                "write to a read-only mount: aaa attribute: dscpValue");
+  EXPECT_THROW(replica->hostgroup("g")->groupTypeIs(Aaa::radius), Vyx::ReadOnlyException);
+  EXPECT_TRUE(standby.output().empty());
+}
+
+TEST(Resynchronisation, KeepsTheObjectsAndTellsOnlyOfWhatDiffers) {
+  auto const source = makePtr<Aaa::Status>("status");
+  auto const replica = makePtr<Aaa::Status>("status");
+  auto const ann = source->accountIs("ann", Aaa::UserId(42));
+  source->useridIs(ann);
+  source->countersIs()->authnSuccessIs(3);
+  for (std::uint32_t const id : {1U, 2U, 3U}) {
+    auto const session = source->sessionIs(SessionId(id));
+    session->accountIs(id == 2 ? makePtr<Aaa::Account>("guest", Aaa::UserId(7)) : Ptr(ann));
+    session->serviceIs(std::string(70000, 's'));
+    session->propertyIs("p")->attrIs("same", "value");
+    source->pidToSessionIs(id, session);
+  }
+  Connection().replicate(source, replica);
+
+  source->sessionDel(SessionId(3));
+  source->pidToSessionDel(3);
+  source->session(SessionId(1))->ttyIs("tty1");
+  source->session(SessionId(1))->property("p")->attrIs("new", "value");
+  auto const status = record(replica);
+  auto const counters = record(replica->counters());
+  auto const changed = record(replica->session(SessionId(1)));
+  auto const property = record(replica->session(SessionId(1))->property("p"));
+  auto const withOrphan = record(replica->session(SessionId(2)));
+  Connection(Connection::smallestBuffer).replicate(source, replica);
+
+  EXPECT_EQ(difference(source, replica), "");
+  EXPECT_EQ(status->take(), "onSession(3) onPidToSession(3)");
+  EXPECT_EQ(counters->take(), "");
+  EXPECT_EQ(changed->take(), "onTty()");
+  EXPECT_EQ(property->take(), "onAttr(new)");
+  EXPECT_EQ(withOrphan->take(), "onAccount()");
+}
+
+} // namespace
