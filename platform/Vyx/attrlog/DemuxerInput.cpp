@@ -3,6 +3,7 @@
 
 #include <Vyx/core/ScopedValue.h>
 #include <Vyx/core/TextForm.h>
+#include <Vyx/reflect/Exceptions.h>
 #include <Vyx/reflect/VyxType.h>
 
 namespace Vyx::NboAttrLog {
@@ -29,6 +30,18 @@ private:
 void requireSection(In& in, PayloadSection section) {
   if (in.nextU8() != static_cast<std::uint8_t>(section))
     throw AttrLogRecordException("orphan record lacks a section");
+}
+
+/// Empty if the record names no type of which entities can be made.
+Ptr<Entity> readOrphan(Ptr<In> const& in) {
+  requireSection(*in, PayloadSection::type);
+  VyxType const* const type = VyxType::find(in->nextString().view());
+  requireSection(*in, PayloadSection::constructorArguments);
+  try {
+    return type ? type->newEntity(in, {}, 1, nullptr) : nullptr;
+  } catch (TypeException const&) {
+    return nullptr;
+  }
 }
 
 void deliverMarker(StreamAdapter& adapter, In& in) {
@@ -117,10 +130,7 @@ void Demuxer::receiveOrphan(AttributeId id) {
   if (!admitsOrphans())
     throwInternalException(
         concat({"orphan from readonly proxy, peerName: ", out_->peerName().view()}).view());
-  requireSection(*in_, PayloadSection::type);
-  VyxType const* const type = VyxType::find(in_->nextString().view());
-  requireSection(*in_, PayloadSection::constructorArguments);
-  Ptr<Entity> const orphan = type ? type->newEntity(in_, {}, 1, nullptr) : nullptr;
+  Ptr<Entity> const orphan = readOrphan(in_);
   if (!orphan)
     throw AttrLogEntityException("orphan record names no entity type");
   requireSection(*in_, PayloadSection::entityId);
