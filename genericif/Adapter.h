@@ -67,8 +67,8 @@ public:
 
 protected:
   void forward(Notifying auto attr, auto const&... key) {
-    if (Vyx::Ptr<Wrapper> const wrapper = vyxReactorAdapter())
-      wrapper->onChange(attr, key...);
+    if (wrapper_ && wrapper_->wantsChanges())
+      vyxReactorAdapter()->onChange(attr, key...);
   }
 
 private:

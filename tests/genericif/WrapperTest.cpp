@@ -72,6 +72,12 @@ TEST(Wrapper, ARequestAllocatesOnlyItsAnswer) {
   Wrapper const five = wrap(5U);
   EXPECT_EQ(ALLOCATIONS(counters->attributeOp({258, opSet}, nullptr, five)), 0U);
   EXPECT_EQ(ALLOCATIONS(counters->attributeOp({258, opGet}, nullptr, nullptr)), 1U);
+
+  Wrapper const methods = wrap(authzMethodListFactory("l"));
+  Wrapper const index = wrap(MethodIndex());
+  Wrapper const method = wrap(AuthzMethod("m"));
+  EXPECT_EQ(ask(methods, 258, opSet, index, wrap(AuthzMethod())), "empty");
+  EXPECT_EQ(ALLOCATIONS(methods->attributeOp({258, opSet}, index, method)), 0U);
 }
 
 /// A wrapper of each of the 26 types.

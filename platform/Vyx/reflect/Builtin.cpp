@@ -6,11 +6,6 @@
 namespace Vyx {
 namespace {
 
-template <class T> VyxType* opaqueType() {
-  static VyxType* const type = new OpaqueType<T>(builtinName<T>);
-  return type;
-}
-
 VyxType* makeBaseType(std::string_view fullName, VyxType* supertype, unsigned size) {
   auto* const type = new VyxType(shortNameOf(fullName), nullptr, supertype, {});
   type->sizeIs(size);
@@ -39,7 +34,10 @@ VyxType* makeEntityType() {
 
 } // namespace
 
-template <class T> VyxType* Builtin<T>::_fwkType() { return opaqueType<T>(); }
+template <class T> VyxType* Builtin<T>::type_ = nullptr;
+template <class T> VyxType* Builtin<T>::makeType() {
+  return type_ = new OpaqueType<T>(builtinName<T>);
+}
 
 template struct Builtin<bool>;
 template struct Builtin<std::uint8_t>;
@@ -47,8 +45,9 @@ template struct Builtin<std::uint16_t>;
 template struct Builtin<std::uint32_t>;
 template struct Builtin<Seconds>;
 template struct Builtin<String8>;
+template struct Builtin<Name>;
 
-VyxType* Name::_fwkType() { return opaqueType<Name>(); }
+VyxType* Name::_fwkType() { return Builtin<Name>::_fwkType(); }
 
 VyxType* PtrInterface::_fwkType() {
   static VyxType* const type = makeBaseType("Vyx::PtrInterface", nullptr, sizeof(PtrInterface));

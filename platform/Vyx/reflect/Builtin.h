@@ -17,8 +17,21 @@ template <> inline constexpr std::string_view builtinName<Name> = "Vyx::Name";
 
 template <class T> struct VYX_API Builtin {
   static_assert(!builtinName<T>.empty(), "this type has no type object");
-  static VyxType* _fwkType();
+
+  static VyxType* _fwkType() { return type_ ? type_ : makeType(); }
+
+private:
+  static VyxType* makeType();
+  static VyxType* type_;
 };
+
+extern template struct Builtin<bool>;
+extern template struct Builtin<std::uint8_t>;
+extern template struct Builtin<std::uint16_t>;
+extern template struct Builtin<std::uint32_t>;
+extern template struct Builtin<Seconds>;
+extern template struct Builtin<String8>;
+extern template struct Builtin<Name>;
 
 /// The type object of any T that has one. An enumeration's is found through `fwkTypeOf(T)`.
 template <class T> VyxType* typeOf() {

@@ -53,7 +53,8 @@ public:
   /// request that is refused changes nothing.
   virtual Ptr<GenericIf> attributeOp(AttributeOp const& op, Ptr<GenericIf const> const& key,
                                      Ptr<GenericIf> const& value);
-  /// The text form, which the type object reads back.
+  /// The text form. The type object reads back a value's, and an entity's if directories lead to it
+  /// from `Dir::root()`.
   virtual String8 strRep() const = 0;
   /// Marks the wrapper for deletion, which ends its reports, or revives it.
   virtual void vyxDoZombieReactors(bool zombie) { vyxMarkedForDeletionIs(zombie); }

@@ -79,7 +79,7 @@ void GenericIfEntity::reactorDel(Ptr<Reactor> const& reactor) {
     return;
   Reactors fewer = *reactors_;
   std::erase(fewer, reactor);
-  reactors_ = std::make_shared<Reactors const>(std::move(fewer));
+  reactors_ = fewer.empty() ? nullptr : std::make_shared<Reactors const>(std::move(fewer));
 }
 
 void GenericIfEntity::onAttribute(AttributeId id, Ptr<GenericIf const> const& key) {

@@ -68,6 +68,8 @@ public:
 
   // For the code that implements a wrapper.
 
+  /// False while a change would be neither reported nor counted, and need not be offered.
+  bool wantsChanges() const { return reactors_ || deferred_ || hasDeferredChanges(); }
   /// Offers a change. True if it is deferred: `handleNotification` will be asked for it, and
   /// `changeCount`, if given, has risen unless it stood at 255.
   bool vyxOnAttribute(AttributeId id, std::uint8_t* changeCount = nullptr);
