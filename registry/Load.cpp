@@ -31,10 +31,10 @@ Initialiser const loadPlugin(plugin);
 constexpr void spellTypeList(auto put) {
   using Types = std::span<TypeDescription const>;
   for (Types const types : {Types(aaaTypes), Types(pluginTypes)})
-    for (auto type = types.rbegin(); type != types.rend(); ++type) {
-      std::ranges::for_each(type->fullName, put);
+    std::for_each(types.rbegin(), types.rend(), [&](TypeDescription const& type) {
+      std::ranges::for_each(type.fullName, put);
       put('\0');
-    }
+    });
 }
 
 constexpr std::size_t typeListSize = [] {
