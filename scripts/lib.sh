@@ -17,6 +17,8 @@ present() {
     clang) command -v clang++ ;;
     g++-multilib) echo '#include <string>' | g++ -m32 -E -x c++ - ;;
     googletest) test -d /usr/src/googletest/googletest ;;
+    libclang-rt-dev) test -f "$(clang++ -print-runtime-dir)/libclang_rt.fuzzer-x86_64.a" ;;
+    llvm) command -v llvm-symbolizer ;;
     ninja-build) command -v ninja ;;
     qemu-user) command -v qemu-i386 ;;
     *) command -v "$1" ;;
@@ -47,7 +49,8 @@ require_preset() {
     release | asan) tools=(g++) ;;
     i386) tools=(g++ g++-multilib qemu-user) ;;
     clang) tools=(clang) ;;
-    *) fail "no preset '$1': choose release, asan, i386 or clang" ;;
+    fuzz) tools=(clang libclang-rt-dev llvm) ;;
+    *) fail "no preset '$1': choose release, asan, i386, clang or fuzz" ;;
   esac
   require cmake ninja-build "${tools[@]}" "${@:2}"
 }
@@ -64,11 +67,14 @@ build() {
   cmake --build "build/$1" --target "${targets[@]:-all}"
 }
 
+# emulator <preset>: the command that starts the preset's programs, if they need one.
+emulator() {
+  [[ $1 != i386 ]] || echo qemu-i386
+}
+
 # run <preset> <program below build/<preset>> [argument...]
 run() {
-  local emulator=()
-  [[ $1 != i386 ]] || emulator=(qemu-i386)
-  "${emulator[@]}" "build/$1/$2" "${@:3}"
+  $(emulator "$1") "build/$1/$2" "${@:3}"
 }
 
 # for_each <command>...: runs it once for each line of the input, on all cores. Fails if any fails.

@@ -1,0 +1,95 @@
+#include "fuzz/Host.h"
+
+#include "tests/replication/Mutator.h"
+#include "tests/support/Comparison.h"
+
+namespace Fuzz {
+namespace {
+
+using Vyx::Entity;
+using Vyx::Ptr;
+using Vyx::NboAttrLog::Link;
+
+struct RootType {
+  Ptr<Entity> (*make)(Mutator&);
+  void (*change)(Mutator&, Entity&);
+  void (*compare)(Comparison&, Entity const&, Entity const&);
+};
+
+template <class X>
+constexpr RootType rootType = {
+    [](Mutator& mutator) -> Ptr<Entity> { return mutator.make<X>(); },
+    [](Mutator& mutator, Entity& root) { mutator.change(static_cast<X&>(root)); },
+    [](Comparison& comparison, Entity const& one, Entity const& other) {
+      comparison.roots(static_cast<X const&>(one), static_cast<X const&>(other));
+    }};
+
+#define ROOT_TYPE(Space, Class, TABLE) rootType<Space::Class>,
+constexpr std::array rootTypes = {AAA_ENTITIES(ROOT_TYPE)};
+#undef ROOT_TYPE
+
+} // namespace
+
+std::size_t const Trees::types = rootTypes.size();
+
+struct Trees::Parts {
+  explicit Parts(Scene const& scene)
+      : dice(scene.seed), types{rootTypes[scene.type % Trees::types], rootType<Aaa::Status>} {}
+
+  Dice dice;
+  Mutator mutator{dice};
+  RootType types[count];
+  Ptr<Entity> roots[count] = {types[0].make(mutator), types[1].make(mutator)};
+};
+
+Trees::Trees(Scene const& scene) : parts_(std::make_unique<Parts>(scene)) {
+  for (Ptr<Entity> const& each : parts_->roots)
+    if (auto const status = Vyx::dynamicPtrCast<Aaa::Status>(each))
+      parts_->mutator.knowsOf(status);
+  for (int changes = 0; changes < 60; ++changes)
+    change();
+}
+
+Trees::~Trees() = default;
+
+Ptr<Entity> const& Trees::root(std::size_t index) const { return parts_->roots[index]; }
+
+void Trees::change() {
+  std::size_t const index = parts_->dice.below(count);
+  if (parts_->dice.oneIn(8))
+    parts_->mutator.tendHeldEntities();
+  else
+    parts_->types[index].change(parts_->mutator, *root(index));
+}
+
+std::string Trees::difference(Trees const& other) const {
+  Comparison comparison;
+  for (std::size_t index = 0; index < count; ++index)
+    parts_->types[index].compare(comparison, *root(index), *other.root(index));
+  return comparison.difference();
+}
+
+// The buffer is small, so that transfers stall, but large enough for a text to be written at once.
+Host::Host(Scene const& scene)
+    : trees(scene),
+      link({.side = scene.role == Scene::mirror ? Link::Side::second : Link::Side::first,
+            .bufferBytes = 50000}),
+      role_(Scene::Role(scene.role)) {
+  for (std::size_t index = 0; index < Trees::count; ++index)
+    toggleMount(index);
+}
+
+void Host::toggleMount(std::size_t index) {
+  std::string const path = std::to_string(index);
+  mounted_[index] = !mounted_[index];
+  if (!mounted_[index])
+    link.unmount(path);
+  else if (role_ == Scene::mirror)
+    link.mirror(path, trees.root(index));
+  else
+    link.publish(path, trees.root(index),
+                 role_ == Scene::writablePublisher ? Link::Access::readWrite
+                                                   : Link::Access::readOnly);
+}
+
+} // namespace Fuzz
