@@ -35,6 +35,7 @@ public:
         host_.trees.change();
       });
     scene.role == Scene::mirror ? remountHere() : remountAtPeer();
+    askForResend();
   }
 
   std::string const& script() const { return script_; }
@@ -60,6 +61,14 @@ private:
     peer_.toggleMount(0);
     peer_.toggleMount(0);
     drain();
+  }
+
+  /// A real peer asks only when changes cross, which turns never do.
+  void askForResend() {
+    constexpr std::uint32_t userid = 259;
+    auto const adapter = host_.trees.root(1)->vyxNboAttrLogSa(host_.link.demuxer().out());
+    noteRecord({Log::linkAddress, Log::LinkRecordId::resend},
+               encoded(adapter->entityId().value()) + encoded(userid));
   }
 
   void drain() {
