@@ -17,6 +17,7 @@ present() {
     clang) command -v clang++ ;;
     g++-multilib) echo '#include <string>' | g++ -m32 -E -x c++ - ;;
     googletest) test -d /usr/src/googletest/googletest ;;
+    libbenchmark-dev) test -f /usr/include/benchmark/benchmark.h ;;
     libclang-rt-dev) test -f "$(clang++ -print-runtime-dir)/libclang_rt.fuzzer-x86_64.a" ;;
     llvm) command -v llvm-symbolizer ;;
     ninja-build) command -v ninja ;;
