@@ -31,7 +31,7 @@ void Demuxer::reactorIs(StreamAdapter& adapter, EntityId id) {
     previous->withdraw();
   if (reactor(adapter.entityId_) == &adapter)
     reactorDel(adapter.entityId_);
-  adapter.entityId_ = id;
+  adapter.entityId_ = adapter.filedUnder_ = id;
   adapters_.insert(*newcomer);
   if (ids_.isPeers(id)) {
     ids_.onAnnounced(id);

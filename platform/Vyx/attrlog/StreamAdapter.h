@@ -69,7 +69,8 @@ public:
     return out_ ? demuxFor(out_->reverseLog().get()) : nullptr;
   }
   EntityId entityId() const { return entityId_; }
-  EntityId fwkKey() const { return entityId_; }
+  /// The id under which it is filed, or last was: a walk over the table goes on from there.
+  EntityId fwkKey() const { return filedUnder_; }
   bool hasUnifiedEntityId() const { return vyx_bitSet().any(Flag::unifiedEntityId); }
   bool isOrphan() const { return vyx_bitSet().any(Flag::orphan); }
   SyncMode syncMode() const { return syncMode_; }
@@ -122,6 +123,7 @@ private:
 
   Ptr<NboAttrLog::Out> out_;
   EntityId entityId_;
+  EntityId filedUnder_;
   Ptr<NboAttrLog::FlowOut> flowOut_;
   NboAttrLog::FlowIn flowIn_;
   Ptr<Owner> owner_;
