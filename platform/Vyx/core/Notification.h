@@ -44,7 +44,7 @@ private:
 
   void release() {
     Slot const slot = *current_++;
-    slot.owned ? slot.notifiee->referencesDec() : slot.notifiee->referencesUndo();
+    slot.notifiee->referencesDec(slot.owned);
   }
 
   Slot* current_;
@@ -67,14 +67,17 @@ template <class... Key>
   }
 }
 
-/// One instance serves all attributes with the same key type.
+// One instance of each of these serves all attributes with the same key type.
+
+template <class... Key>
+[[gnu::noinline]] void callOnly(Entity::NotifieeConst& only, AttributeId id, Hook<Key...> hook,
+                                Key... key) {
+  PtrInterface::Hold const hold(only);
+  callHook<Key...>(only, id, hook, key...);
+}
+
 template <class... Key>
 [[gnu::noinline]] void walk(Entity const& entity, AttributeId id, Hook<Key...> hook, Key... key) {
-  if (entity.notifiees().count() == 1) {
-    Entity::NotifieeConst& only = *entity.notifiees().first();
-    PtrInterface::Hold const hold(only);
-    return callHook<Key...>(only, id, hook, key...);
-  }
   // A hook may drop the entity's last reference, and the later notifiees must still find it.
   PtrInterface::Hold const hold(entity);
   for (SnapshotIterator it(entity.notifiees()); it; ++it)
@@ -89,8 +92,14 @@ template <class... Key>
 template <class Interface, class... Key>
 void notify(Entity const& entity, AttributeId id, void (Interface::*hook)(Key...),
             std::type_identity_t<Key> const&... key) {
-  if (!entity.notifiees().empty())
-    Detail::walk<Key...>(entity, id, static_cast<Detail::Hook<Key...>>(hook), key...);
+  auto const& list = entity.notifiees();
+  auto const anyHook = static_cast<Detail::Hook<Key...>>(hook);
+  if (list.empty())
+    return;
+  if (list.count() == 1)
+    Detail::callOnly<Key...>(*list.first(), id, anyHook, key...);
+  else
+    Detail::walk<Key...>(entity, id, anyHook, key...);
 }
 
 } // namespace Vyx

@@ -2,8 +2,6 @@
 
 namespace Vyx {
 
-PtrInterface::NotifieeConst::~NotifieeConst() { hold(nullptr); }
-
 void PtrInterface::NotifieeConst::hasNotificationActiveIs(bool active) {
   if (active == hasNotificationActive())
     return;

@@ -13,7 +13,10 @@ public:
 
   /// False suspends the notifiee by unregistering it; true registers it again if it was before.
   void hasNotificationActiveIs(bool active) override;
-  ~NotifieeConst() override;
+  ~NotifieeConst() override {
+    if (notifier_)
+      hold(nullptr);
+  }
 
   /// The object on whose behalf this one listens: itself, unless it is somebody's adapter.
   virtual Ptr<NotifieeConst> vyxReactor() const { return vyxRawReactor(); }

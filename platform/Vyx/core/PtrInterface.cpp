@@ -4,7 +4,7 @@ namespace Vyx {
 
 bool VFPtrInterface::enableThreadSafePointers = false;
 
-PtrInterface::~PtrInterface() = default;
+void PtrInterface::zeroReferencesIs(bool) {}
 
 void PtrInterface::toggle(std::uint32_t mark) const noexcept {
   if (enableThreadSafePointers)

@@ -19,12 +19,12 @@ public:
   static void operator delete(void* storage, std::size_t) noexcept { ::operator delete(storage); }
 
   /// Both answer the word as it is afterwards.
-  static std::uint32_t increment(std::uint32_t& word) noexcept {
+  [[gnu::always_inline]] static std::uint32_t increment(std::uint32_t& word) noexcept {
     if (enableThreadSafePointers) [[unlikely]]
       return __atomic_add_fetch(&word, 1, __ATOMIC_RELAXED);
     return ++word;
   }
-  static std::uint32_t decrement(std::uint32_t& word) noexcept {
+  [[gnu::always_inline]] static std::uint32_t decrement(std::uint32_t& word) noexcept {
     if (enableThreadSafePointers) [[unlikely]]
       return __atomic_sub_fetch(&word, 1, __ATOMIC_ACQ_REL);
     return --word;
@@ -45,10 +45,10 @@ public:
   virtual void hasNotificationActiveIs(bool active) { markIs(activeMark, active); }
   /// Runs when the last reference has gone, while the object is still whole. A reference that it
   /// takes and keeps saves the object.
-  virtual void zeroReferencesIs(bool) {}
+  virtual void zeroReferencesIs(bool);
   /// The type object; null for a class that has none.
   virtual VyxType* fwkType() const { return nullptr; }
-  virtual ~PtrInterface();
+  virtual ~PtrInterface() = default;
 
   std::uint32_t references() const noexcept { return word() & countMask; }
   bool hasNotificationActive() const noexcept { return (word() & activeMark) != 0; }
@@ -56,12 +56,14 @@ public:
   void vyxMarkedForDeletionIs(bool marked) const noexcept { markIs(deletionMark, marked); }
 
   /// Answers the count as it is afterwards.
-  std::uint32_t referencesInc() const noexcept { return increment(word_) & countMask; }
-  void referencesDec() const noexcept {
+  [[gnu::always_inline]] std::uint32_t referencesInc() const noexcept { return increment(word_) & countMask; }
+  /// The last reference ends the object, unless it was lent to one that nobody has `owned` yet.
+  [[gnu::always_inline]] void referencesDec(bool owned = true) const noexcept {
     if ((decrement(word_) & countMask) == 0) [[unlikely]]
-      end();
+      if (owned)
+        end();
   }
-  /// Gives a reference back without ending the object, for one that nobody owns yet.
+  /// Gives a reference back without ending the object.
   void referencesUndo() const noexcept { decrement(word_); }
   /// Takes a reference that is never given back.
   void referencesLeak() const noexcept { referencesInc(); }
@@ -93,7 +95,7 @@ public:
       : object_(object), owned_(object.referencesInc() > 1) {}
   Hold(Hold const&) = delete;
   Hold& operator=(Hold const&) = delete;
-  ~Hold() { owned_ ? object_.referencesDec() : object_.referencesUndo(); }
+  ~Hold() { object_.referencesDec(owned_); }
 
 private:
   PtrInterface const& object_;
