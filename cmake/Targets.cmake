@@ -31,6 +31,9 @@ function(aaa_add_library name)
   # Calls within a library are direct, and those into another skip the linkage table.
   target_compile_options(${name} PRIVATE -fno-semantic-interposition -fno-plt)
   target_link_options(${name} PRIVATE LINKER:-Bsymbolic-functions)
+  # GCC otherwise runs out of its allowance in the files that expand the tables, and then calls even
+  # the smallest functions out of line.
+  target_compile_options(${name} PRIVATE $<$<CXX_COMPILER_ID:GNU>:--param=inline-unit-growth=150>)
   # Type objects live until the process ends, so their code must stay after a dlclose.
   target_link_options(${name} PRIVATE LINKER:-z,nodelete)
 endfunction()

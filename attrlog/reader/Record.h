@@ -27,12 +27,13 @@ inline void tellOwner(AnyAdapter const& adapter, Vyx::MsgChannel::Mode mode) {
 /// The frame around the reading of one record.
 ///
 /// A record from the reverse log is applied to the entity, under the handling-input mark. One that
-/// comes with a stream of its own is only read, and answered with the local value.
+/// comes with a stream of its own is only read, and answered with the local value. The frame does
+/// not hold the stream: a reader takes its items before it changes anything.
 class Record {
 public:
   /// Raises if a record is being applied already, or if the peer may not write.
-  Record(AnyAdapter& adapter, Ptr<In> in, bool applies, unsigned count)
-      : adapter_(adapter), in_(std::move(in)), start_(in_->consumed()), count_(count) {
+  Record(AnyAdapter& adapter, In& in, bool applies, unsigned count)
+      : adapter_(adapter), in_(&in), start_(in.consumed()), count_(count) {
     if (!applies)
       return;
     if (adapter.vyx_bitSet().any(Flag::handlingInput)) [[unlikely]]
@@ -68,7 +69,7 @@ private:
   void skipTo(std::size_t target, char const* what) const;
 
   AnyAdapter& adapter_;
-  Ptr<In> in_;
+  In* in_;
   std::size_t start_;
   std::size_t keyEnd_ = 0;
   unsigned count_;

@@ -6,7 +6,7 @@ Gate checkGate(AnyAdapter const& adapter, AttributeId id, Vyx::VyxAttr const* de
   Vyx::NotifieeFlags const flags = adapter.vyx_bitSet();
   if (flags.any(Flag::peerSyncMode))
     return Gate::notNow;
-  if (!flags.any(Flag::handlingInput) && adapter.handlingFlowInFor(id))
+  if (adapter.handlingFlowInFor(id))
     return Gate::notNow;
   if (adapter.isMuted() || !adapter.nboAttrLogOut())
     return Gate::nothingToSend;

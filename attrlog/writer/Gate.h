@@ -14,11 +14,14 @@ enum class Gate {
   nothingToSend,
 };
 
-/// Raises on a read-only mount, if the gate would otherwise be open.
+/// For a change that is not the peer's. Raises on a read-only mount, if the gate would otherwise be
+/// open.
 Gate checkGate(AnyAdapter const& adapter, AttributeId id, Vyx::VyxAttr const* description);
 
 /// The gate of a collection flush, which leaves the flags alone.
 template <Notifying A> Gate peekGate(A attr, AnyAdapter const& adapter) {
+  if (adapter.vyx_bitSet().any(Flag::handlingInput))
+    return adapter.vyx_bitSet().any(Flag::peerSyncMode) ? Gate::notNow : Gate::nothingToSend;
   bool const plain = !adapter.isMuted() && !adapter.vyx_bitSet().any(Flag::readOnlyMount) &&
                      adapter.flowIn().idle() && adapter.nboAttrLogOut();
   return plain ? Gate::open : checkGate(adapter, A::id, cachedAttr(attr));

@@ -89,8 +89,10 @@ protected:
 
 private:
   void drain();
-  void deliver(MsgHeader const& header);
+  std::optional<RecordBuffer::Record> nextRecord();
   void deliverTo(Adapter& adapter, MsgHeader const& header);
+  /// Takes a record that is addressed to no adapter.
+  void receive(MsgHeader header);
   void dropLateRecord(MsgHeader const& header);
   void receiveOrphan(AttributeId id);
   void receiveEndNotice();

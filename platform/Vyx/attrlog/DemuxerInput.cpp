@@ -72,24 +72,28 @@ void Demuxer::input(std::span<std::byte const> bytes) {
   ScopedValue const busy(delivering_, true);
   received_.append(bytes);
   while (!closed_) {
-    std::optional<RecordBuffer::Record> record;
-    try {
-      record = received_.next();
-    } catch (AttrLogFramingException const&) {
-      close();
-      throw;
-    }
+    std::optional<RecordBuffer::Record> const record = nextRecord();
     if (!record)
       return;
     In::Payload const payload(*in_, record->payload);
-    deliver(record->header);
+    if (Adapter* const adapter = reactor(record->header.entityId)) [[likely]]
+      deliverTo(*adapter, record->header);
+    else
+      receive(record->header);
   }
 }
 
-void Demuxer::deliver(MsgHeader const& header) {
-  if (Adapter* const adapter = reactor(header.entityId)) [[likely]]
-    deliverTo(*adapter, header);
-  else if (header.entityId == orphanAddress)
+[[gnu::always_inline]] inline std::optional<RecordBuffer::Record> Demuxer::nextRecord() {
+  try {
+    return received_.next();
+  } catch (AttrLogFramingException const&) {
+    close();
+    throw;
+  }
+}
+
+void Demuxer::receive(MsgHeader header) {
+  if (header.entityId == orphanAddress)
     receiveOrphan(header.attributeId);
   else if (header.entityId != linkAddress)
     dropLateRecord(header);
@@ -101,7 +105,7 @@ void Demuxer::deliver(MsgHeader const& header) {
     handleLinkRecord(header.attributeId, *in_);
 }
 
-void Demuxer::deliverTo(Adapter& adapter, MsgHeader const& header) {
+[[gnu::always_inline]] inline void Demuxer::deliverTo(Adapter& adapter, MsgHeader const& header) {
   Hold const hold(adapter);
   ScopedValue const addressing(addressee_, &adapter);
   if (header.attributeId == RecordId::transactionMarker)

@@ -50,12 +50,17 @@ public:
 
   /// Begins a record, in place of one that was never finished.
   void nextHeaderIs(MsgHeader const& header) {
-    if (record_ || spare() < Wire::maxRecordBytes) [[unlikely]]
-      prepareRecord();
-    record_ = tail_;
-    Wire::storeHeader(record_ + sizeof(std::uint32_t), header);
-    tail_ += Wire::headerBytes;
-    limit_ = record_ + Wire::maxRecordBytes;
+    std::byte* const at = record_ = recordStart();
+    tail_ = at + Wire::headerBytes;
+    limit_ = at + Wire::maxRecordBytes;
+    Wire::storeHeader(at + sizeof(std::uint32_t), header);
+  }
+  /// Adds a record whose size is known, and within the maximum, in one go. The caller must fill the
+  /// payload, which is answered, before anything else.
+  std::byte* addRecord(MsgHeader const& header, std::size_t payloadBytes) {
+    std::byte* const start = recordStart();
+    tail_ = limit_ = start + Wire::framingBytes + payloadBytes;
+    return Wire::storeFraming(start, header, payloadBytes);
   }
   /// The commit token finishes the record.
   void put(TransactToken token) {
@@ -80,6 +85,11 @@ private:
     return bufferBytes_ + bufferBytes_ / 2 + 2 * Wire::maxRecordBytes;
   }
   std::size_t spare() const { return capacity_ - static_cast<std::size_t>(tail_ - storage_.get()); }
+  std::byte* recordStart() {
+    if (record_ || spare() < Wire::maxRecordBytes) [[unlikely]]
+      prepareRecord();
+    return tail_;
+  }
   std::byte* claim(std::size_t bytes) {
     if (bytes > static_cast<std::size_t>(limit_ - tail_)) [[unlikely]]
       extend(bytes);
@@ -113,16 +123,9 @@ private:
 
 // The item writers. Each answers the stream.
 
-template <std::integral T> Ptr<Out> const& operator<<(Ptr<Out> const& out, T number) {
-  if constexpr (std::same_as<T, bool>)
-    out->put(static_cast<std::uint8_t>(number));
-  else
-    out->put(static_cast<std::make_unsigned_t<T>>(number));
+template <Wire::Numeric T> Ptr<Out> const& operator<<(Ptr<Out> const& out, T item) {
+  out->put(Wire::numberOf(item));
   return out;
-}
-// A template, so that an enumerator is not quietly written as a double.
-template <std::same_as<double> T> Ptr<Out> const& operator<<(Ptr<Out> const& out, T number) {
-  return out << std::bit_cast<std::uint64_t>(number);
 }
 inline Ptr<Out> const& operator<<(Ptr<Out> const& out, String8 const& text) {
   out->putString(text.view());
@@ -131,9 +134,6 @@ inline Ptr<Out> const& operator<<(Ptr<Out> const& out, String8 const& text) {
 inline Ptr<Out> const& operator<<(Ptr<Out> const& out, TypeId type) {
   out->putString(type.fullName);
   return out;
-}
-inline Ptr<Out> const& operator<<(Ptr<Out> const& out, EntityId const& id) {
-  return out << id.value();
 }
 inline Ptr<Out> const& operator<<(Ptr<Out> const& out, TransactToken token) {
   out->put(token);
@@ -148,8 +148,14 @@ inline Ptr<Out> const& operator<<(Ptr<Out> const& out, PayloadSection section) {
 /// Writes one whole record.
 template <class... Item>
 void writeRecord(Ptr<Out> const& out, MsgHeader const& header, Item const&... items) {
-  out->nextHeaderIs(header);
-  ((out << TransactToken::begin) << ... << items) << TransactToken::commit;
+  if constexpr ((Wire::Numeric<Item> && ...)) {
+    [[maybe_unused]] std::byte* at =
+        out->addRecord(header, (sizeof(Wire::numberOf(items)) + ... + 0));
+    (Wire::store(at, Wire::numberOf(items)), ...);
+  } else {
+    out->nextHeaderIs(header);
+    ((out << TransactToken::begin) << ... << items) << TransactToken::commit;
+  }
 }
 
 } // namespace Vyx::NboAttrLog

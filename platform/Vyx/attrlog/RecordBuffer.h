@@ -3,9 +3,11 @@
 #include <Vyx/attrlog/Exceptions.h>
 #include <Vyx/attrlog/Wire.h>
 
+#include <algorithm>
+#include <memory>
 #include <optional>
 #include <span>
-#include <vector>
+#include <utility>
 
 namespace Vyx::NboAttrLog {
 
@@ -18,14 +20,50 @@ public:
     std::span<std::byte> payload;
   };
 
-  void append(std::span<std::byte const> bytes);
+  bool empty() const { return head_ == tail_; }
+
+  void append(std::span<std::byte const> bytes) {
+    if (empty() && bytes.size() <= capacity_ && capacity_ <= keptCapacity) [[likely]]
+      head_ = tail_ = storage_.get();
+    else
+      makeRoom(bytes.size());
+    std::copy(bytes.begin(), bytes.end(), std::exchange(tail_, tail_ + bytes.size()));
+  }
+
   /// Takes the next record, if all of it is there. Raises AttrLogFramingException as soon as the
   /// bytes cannot be one.
-  std::optional<Record> next();
+  [[gnu::always_inline]] std::optional<Record> next() {
+    std::span<std::byte> const waiting(head_, tail_);
+    if (waiting.size() < sizeof(std::uint32_t))
+      return std::nullopt;
+    std::byte const* at = waiting.data();
+    std::size_t const length = Wire::load<std::uint32_t>(at);
+    if (length > Wire::maxRecordBytes - Wire::framingBytes) [[unlikely]]
+      throw AttrLogFramingException("record is longer than 131072 bytes");
+    if (waiting.size() > Wire::headerBytes)
+      requireToken(waiting[Wire::headerBytes], TransactToken::begin);
+    std::size_t const size = Wire::framingBytes + length;
+    if (waiting.size() < size)
+      return std::nullopt;
+    requireToken(waiting[size - 1], TransactToken::commit);
+    head_ += size;
+    return Record{Wire::loadHeader(at), waiting.subspan(Wire::headerBytes + 1, length)};
+  }
 
 private:
-  std::vector<std::byte> bytes_;
-  std::size_t taken_ = 0;
+  /// An emptied buffer larger than this is given back.
+  static constexpr std::size_t keptCapacity = 0x100000;
+
+  static void requireToken(std::byte byte, TransactToken token) {
+    if (byte != static_cast<std::byte>(token)) [[unlikely]]
+      throw AttrLogFramingException("record is not framed by its tokens");
+  }
+  void makeRoom(std::size_t bytes);
+
+  std::unique_ptr<std::byte[]> storage_;
+  std::size_t capacity_ = 0;
+  std::byte* head_ = nullptr; // the first byte that waits
+  std::byte* tail_ = nullptr; // where the next byte goes
 };
 
 } // namespace Vyx::NboAttrLog

@@ -4,6 +4,8 @@
 #include <Vyx/core/TextForm.h>
 #include <Vyx/reflect/VyxAttr.h>
 
+#include <typeinfo>
+
 namespace Vyx {
 
 using NboAttrLog::Demuxer;
@@ -17,7 +19,8 @@ StreamAdapter::SyncMode StreamAdapter::SyncModeInstance(std::uint32_t number) {
 }
 
 StreamAdapter::StreamAdapter(Vyx_BitSet flags, Ptr<Out> out, PtrInterface* owner)
-    : out_(std::move(out)), owner_(dynamic_cast<Owner*>(owner)) {
+    : out_(std::move(out)),
+      owner_(owner && typeid(*owner) == typeid(Owner) ? static_cast<Owner*>(owner) : nullptr) {
   vyx_bitSetIs(flags.value() | Flag::selfPaced);
 }
 

@@ -103,6 +103,21 @@ template <std::unsigned_integral T> constexpr T swapOrder(T number) {
     return __builtin_bswap64(number);
 }
 
+/// An item that travels as one number. An enumerator is none, lest it quietly pass for one.
+template <class T>
+concept Numeric = std::integral<T> || std::same_as<T, double> || std::same_as<T, EntityId>;
+
+template <Numeric T> constexpr auto numberOf(T item) {
+  if constexpr (std::same_as<T, EntityId>)
+    return item.value();
+  else if constexpr (std::same_as<T, double>)
+    return std::bit_cast<std::uint64_t>(item);
+  else if constexpr (std::same_as<T, bool>)
+    return static_cast<std::uint8_t>(item);
+  else
+    return static_cast<std::make_unsigned_t<T>>(item);
+}
+
 /// Both move `at` past the number.
 template <std::unsigned_integral T> void store(std::byte*& at, T number) {
   number = swapOrder(number);
@@ -117,7 +132,7 @@ template <std::unsigned_integral T> T load(std::byte const*& at) {
 }
 
 /// Both take the bytes that follow the length.
-inline void storeHeader(std::byte* at, MsgHeader const& header) {
+inline void storeHeader(std::byte* at, MsgHeader header) {
   store(at, header.entityId.value());
   store(at, static_cast<std::uint32_t>(header.attributeId));
   store(at, header.variableSize);
@@ -132,6 +147,16 @@ inline MsgHeader loadHeader(std::byte const* at) {
           load<std::uint32_t>(at),
           load<std::uint32_t>(at),
           load<std::uint8_t>(at)};
+}
+
+/// Stores all of a record but its payload, and answers where that goes.
+inline std::byte* storeFraming(std::byte* at, MsgHeader header, std::size_t payloadBytes) {
+  std::byte* const payload = at + headerBytes + sizeof(TransactToken);
+  store(at, static_cast<std::uint32_t>(payloadBytes));
+  storeHeader(at, header);
+  payload[-1] = static_cast<std::byte>(TransactToken::begin);
+  payload[payloadBytes] = static_cast<std::byte>(TransactToken::commit);
+  return payload;
 }
 
 } // namespace Wire

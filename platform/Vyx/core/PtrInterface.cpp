@@ -15,15 +15,17 @@ void PtrInterface::toggle(std::uint32_t mark) const noexcept {
 
 void PtrInterface::end() const noexcept {
   // This reference outlasts the destructor, so a temporary Ptr cannot end the object again.
-  referencesInc();
+  ++word_;
   try {
     const_cast<PtrInterface*>(this)->zeroReferencesIs(true);
   } catch (...) {
     // The last reference usually goes in a destructor: there is no caller to tell.
   }
-  if ((decrement(word_) & countMask) != 0)
-    return;
-  ++word_;
+  if ((__atomic_load_n(&word_, __ATOMIC_ACQUIRE) & countMask) != 1) [[unlikely]] {
+    if ((decrement(word_) & countMask) != 0)
+      return;
+    ++word_;
+  }
   delete this;
 }
 

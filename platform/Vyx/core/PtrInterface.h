@@ -19,12 +19,12 @@ public:
   static void operator delete(void* storage, std::size_t) noexcept { ::operator delete(storage); }
 
   /// Both answer the word as it is afterwards.
-  [[gnu::always_inline]] static std::uint32_t increment(std::uint32_t& word) noexcept {
+  static std::uint32_t increment(std::uint32_t& word) noexcept {
     if (enableThreadSafePointers) [[unlikely]]
       return __atomic_add_fetch(&word, 1, __ATOMIC_RELAXED);
     return ++word;
   }
-  [[gnu::always_inline]] static std::uint32_t decrement(std::uint32_t& word) noexcept {
+  static std::uint32_t decrement(std::uint32_t& word) noexcept {
     if (enableThreadSafePointers) [[unlikely]]
       return __atomic_sub_fetch(&word, 1, __ATOMIC_ACQ_REL);
     return --word;
@@ -56,9 +56,9 @@ public:
   void vyxMarkedForDeletionIs(bool marked) const noexcept { markIs(deletionMark, marked); }
 
   /// Answers the count as it is afterwards.
-  [[gnu::always_inline]] std::uint32_t referencesInc() const noexcept { return increment(word_) & countMask; }
+  std::uint32_t referencesInc() const noexcept { return increment(word_) & countMask; }
   /// The last reference ends the object, unless it was lent to one that nobody has `owned` yet.
-  [[gnu::always_inline]] void referencesDec(bool owned = true) const noexcept {
+  void referencesDec(bool owned = true) const noexcept {
     if ((decrement(word_) & countMask) == 0) [[unlikely]]
       if (owned)
         end();
