@@ -154,8 +154,8 @@ TEST(Lifetime, ARemovedEntityStaysReplicatedForAsLongAsItLives) {
 
 TEST(Lifetime, TheHeapStaysLevelWhileSessionsComeAndGo) {
   auto const bytesInUse = [] { return mallinfo2().uordblks + mallinfo2().hblkhd; };
-  bool const sanitized = bytesInUse() == 0; // its allocator is slower, and has no such figure
-  std::uint32_t const sessions = sanitized ? 50000 : 1000000;
+  // The sanitizer, whose allocator gives no such figure, and the 32-bit emulator are both slow.
+  std::uint32_t const sessions = bytesInUse() == 0 || sizeof(void*) == 4 ? 100000 : 1000000;
   auto const source = makePtr<Aaa::Status>("status");
   auto const replica = makePtr<Aaa::Status>("status");
   Connection links;
