@@ -1,0 +1,216 @@
+// Steps and the flushes of collections. Numeric keys walk in the order 0, 2, 1, 3.
+#include "tests/attrlog/Sender.h"
+
+namespace {
+
+using namespace Aaa;
+using namespace Records;
+
+struct FlowOutStep : SenderTest {
+  void methodIs(std::uint32_t index, char const* name = "m") {
+    methods->methodIs(MethodIndex(index), AuthenMethod(name));
+  }
+  static Record method(std::uint32_t index, char const* name = "m") {
+    return {3, 259, u32(index) + text(name)};
+  }
+  /// Runs the flow-outs with room for a begin marker and one short record, or for two of those.
+  List twoRecords() {
+    leaveRoom(recordRoom + 41);
+    return stepped();
+  }
+};
+
+TEST_F(FlowOutStep, WritesWhatIsMarkedInIdOrderWithTheLatestValues) {
+  mount(config);
+  fill();
+  config->dscpValueIs(1);
+  config->shellIs("a");
+  config->loggingOnSuccessIs(true);
+  config->dscpValueIs(2);
+  written();
+  config->consoleAuthzIs(true); // has room, but does not overtake
+  EXPECT_RECORDS(written());
+  EXPECT_RECORDS(drained(), fixed(3, 264, u8(1)), {3, 274, chunk("a")}, fixed(3, 277, u8(1)),
+                 fixed(3, 280, u32(2)));
+}
+
+TEST_F(FlowOutStep, TheStartIdDividesTheAttributes) {
+  auto const adapter = mount(config);
+  for (int const above : {281, 0x7fffffff, -1})
+    EXPECT_FALSE(adapter->flowOutIs(out, {}, false, above)->hasDirtyAttributes()) << above;
+  demuxer->createFlowOut(*adapter, {}, false, 276);
+  EXPECT_RECORDS(drained(), beginMarker(3, 276), commitMarker(3, 276), fixed(3, 277, u8(0)),
+                 fixed(3, 280, u32(0)));
+}
+
+TEST_F(FlowOutStep, AnswersWhereTheNextOneBegins) {
+  session->serviceIs(std::string(chunkBytes + 1, 's'));
+  auto const adapter = mount(session);
+  adapter->doThis();
+  fill();
+  EXPECT_EQ(adapter->handleAttrFlowOut(0), 259);
+  written();
+  EXPECT_EQ(adapter->handleAttrFlowOut(262), 0);
+  EXPECT_EQ(adapter->handleAttrFlowOut(274), 0);
+  EXPECT_RECORDS(written());
+
+  // With room for one record a step: after an unfinished attribute, its own id.
+  std::vector<int> results;
+  for (int id = 0; results.size() < 15 && (results.empty() || id != 0); written()) {
+    leaveRoom(recordRoom);
+    results.push_back(id = adapter->handleAttrFlowOut(id));
+  }
+  EXPECT_EQ(results, (std::vector{260, 261, 265, 266, 267, 268, 268, 269, 270, 271, 272, 273, 0}));
+
+  // After a finished text, 0 if nothing else is owed.
+  session->ttyIs("t");
+  leaveRoom(recordRoom);
+  EXPECT_EQ(adapter->handleAttrFlowOut(0), 0);
+  EXPECT_RECORDS(drained(), {3, 269, chunk("t")});
+}
+
+TEST_F(FlowOutStep, GoesRoundAgainForAMarkBehindIt) {
+  mount(config);
+  fill();
+  config->loggingOnFailureIs(true);
+  config->dscpValueIs(1);
+  written();
+  leaveRoom(recordRoom);
+  EXPECT_RECORDS(stepped(), fixed(3, 265, u8(1)));
+  config->loggingOnSuccessIs(true);
+  EXPECT_RECORDS(drained(), fixed(3, 280, u32(1)), fixed(3, 264, u8(1)));
+}
+
+TEST_F(FlowOutStep, DirtyKeysLeaveAsTheyAreByThenWithoutMarkers) {
+  methodIs(0), methodIs(1), methodIs(3);
+  mount(methods);
+  fill();
+  methods->methodDel(MethodIndex(0));
+  methods->methodDel(MethodIndex(1));
+  methodIs(1, "again");
+  methodIs(2, "old"), methodIs(2, "new");
+  EXPECT_RECORDS(drained(), {3, -259, u32(0)}, method(2, "new"), method(1, "again"));
+}
+
+TEST_F(FlowOutStep, AResendGoesOnBehindABookmarkThatHasGone) {
+  methodIs(0), methodIs(1), methodIs(2), methodIs(3);
+  mount(methods)->doThis();
+  EXPECT_RECORDS(twoRecords(), beginMarker(3, 259), method(0));
+  methods->methodDel(MethodIndex(2));
+  methodIs(0, "behind");
+  methodIs(3, "ahead");
+  EXPECT_RECORDS(drained(), method(1), method(3, "ahead"), commitMarker(3, 259),
+                 method(0, "behind"), {3, -259, u32(2)});
+}
+
+TEST_F(FlowOutStep, AMemberIsStillOwedWhenTheBeginMarkerTookTheLastRoom) {
+  methodIs(0);
+  mount(methods)->doThis();
+  leaveRoom(recordRoom);
+  EXPECT_RECORDS(stepped(), beginMarker(3, 259));
+  leaveRoom(recordRoom);
+  EXPECT_RECORDS(stepped(), method(0), commitMarker(3, 259));
+  EXPECT_RECORDS(drained());
+}
+
+TEST_F(FlowOutStep, AQueueThatChangesBehindAPausedResendIsSentOnceMore) {
+  auto const member = [](std::uint32_t index, char const* name) {
+    return Record{3, 259, u32(index) + serverItems(name)};
+  };
+  group->memberEnq(server("a"));
+  mount(group);
+  fill();
+  group->memberEnq(server("b"));
+  written();
+  EXPECT_RECORDS(twoRecords(), beginMarker(3, 259), member(0, "a"));
+  group->memberIs(0, server("c"));
+  EXPECT_RECORDS(drained(), member(1, "b"), commitMarker(3, 259), beginMarker(3, 259),
+                 member(0, "c"), member(1, "b"), commitMarker(3, 259));
+}
+
+TEST_F(FlowOutStep, ABookmarkServesOnlyTheCollectionThatSavedIt) {
+  auto const account = status->accountIs("ops", UserId(1));
+  status->useridIs(account);
+  auto const adapter = mount(status);
+  adapter->resend(258), adapter->resend(259);
+  leaveRoom(recordRoom);
+  EXPECT_RECORDS(stepped(), beginMarker(3, 258));
+  adapter->handleAttrFlowOut(259);
+  EXPECT_RECORDS(drained(), child(3, 258, text("ops") + u32(1), 5), commitMarker(3, 258),
+                 beginMarker(3, 259), {3, 259, u64(5)}, commitMarker(3, 259), {5, 260});
+}
+
+TEST_F(FlowOutStep, FreeingTheSavedStateStartsTheResendAgain) {
+  methodIs(0), methodIs(1);
+  auto const adapter = mount(methods);
+  adapter->doThis();
+  EXPECT_RECORDS(twoRecords(), beginMarker(3, 259), method(0));
+  adapter->freeResyncState(adapter->flowOut());
+  EXPECT_RECORDS(drained(), beginMarker(3, 259), method(0), method(1), commitMarker(3, 259));
+}
+
+TEST_F(FlowOutStep, AReferenceStallsWhileItsTargetCannotBeAnnounced) {
+  auto const account = status->accountIs("ops", UserId(1));
+  auto const parent = mount(status, Vyx::Flag::outputHold);
+  auto const referrer = mount(session);
+  session->accountIs(account);
+  session->sessionPidIs(1);
+  EXPECT_RECORDS(stepped());
+  EXPECT_TRUE(referrer->flowOut()->has(Vyx::NboAttrLog::FlowOut::stall));
+  EXPECT_EQ(referrer->handleAttrFlowOut(0), 259);
+  parent->vyx_bitSet().clear(Vyx::Flag::outputHold);
+  EXPECT_RECORDS(drained(), child(3, 258, text("ops") + u32(1), 7), {5, 259, u64(7)},
+                 fixed(5, 267, u32(1)), {7, 260});
+}
+
+TEST_F(FlowOutStep, ARecordThatIsTooLongRaisesOnceAndIsSkipped) {
+  std::string const huge(131072, 'h');
+  auto const adapter = mount(config);
+  EXPECT_RAISES(config->hostgroupIs(huge), Vyx::AttrLogRecordException,
+                "record is longer than 131072 bytes");
+  EXPECT_EQ(demuxer->reactorCount(), 1U);
+  EXPECT_RECORDS(drained());
+
+  adapter->resend(276);
+  config->dscpValueIs(1);
+  EXPECT_THROW(demuxer->runFlowOuts(), Vyx::AttrLogRecordException);
+  EXPECT_FALSE(adapter->inFlowOutStep());
+  EXPECT_RECORDS(drained(), beginMarker(3, 276), commitMarker(3, 276), fixed(3, 280, u32(1)));
+}
+
+TEST_F(FlowOutStep, AFirstTransferIsTheSameHoweverSmallTheBuffer) {
+  status->accountIs("ops", UserId(1));
+  status->sessionIs(SessionId(1))->propertyIs("p")->attrIs("k", "v");
+  status->countersIs();
+  auto const transfer = [&](std::size_t bufferBytes) {
+    Sender sender(bufferBytes);
+    sender.mount(status)->vyxInstantiateSerialize();
+    return sender.drained();
+  };
+  List const roomy = transfer(0x40000);
+  ASSERT_EQ(roomy.size(), 42U);
+  EXPECT_RECORDS(List(roomy.begin(), roomy.begin() + 14), syncMode(3, 2), beginMarker(3, 258),
+                 child(3, 258, text("ops") + u32(1), 5), commitMarker(3, 258), beginMarker(3, 259),
+                 commitMarker(3, 259), {3, 260, u32(1)}, beginMarker(3, 261),
+                 child(3, 261, u32(1), 7), commitMarker(3, 261), beginMarker(3, 262),
+                 commitMarker(3, 262), child(3, 263, "", 9), fixed(3, 264, u8(0)));
+  List const cramped = transfer(1);
+  EXPECT_TRUE(std::is_permutation(roomy.begin(), roomy.end(), cramped.begin(), cramped.end()));
+}
+
+TEST_F(FlowOutStep, WithoutAFlowOutAFlushWritesEveryChildAndNoMarker) {
+  config->hostgroupIs("g");
+  config->authzMethodIs("z");
+  config->defaultEnableMethodListIs("e");
+  auto const bare = Vyx::makePtr<Vyx::NboAttrLog::Out>(); // runs no flow-outs, and assigns no ids
+  auto const adapter = config->vyxNboAttrLogSaIs(0, 1, bare, nullptr);
+  adapter->vyxOnInit();
+  adapter->vyxInstantiateSerialize();
+  EXPECT_RECORDS(decode(bare->pending()), syncMode(0, 2), fixed(0, -266),
+                 child(0, 268, text("e"), 0), fixed(0, -269), child(0, 270, text("z"), 0),
+                 child(0, 276, text("g"), 0));
+  bare->readyIs(false);
+  EXPECT_THROW(config->dscpValueIs(1), Vyx::InternalException);
+}
+
+} // namespace

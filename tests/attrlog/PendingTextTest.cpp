@@ -1,0 +1,127 @@
+// Texts and property values that wait, or are half sent, when something else happens.
+#include "tests/attrlog/Sender.h"
+
+namespace {
+
+using namespace Aaa;
+using namespace Records;
+
+struct PendingText : SenderTest {
+  /// Leaves the last byte, a "z", of the value under "k" unsent.
+  void halfSendProperty() {
+    leaveRoom(textRoom);
+    property->attrIs("k", piece + "z");
+    EXPECT_RECORDS(stepped(), {3, 258, text("k") + chunk(piece, 1)});
+  }
+
+  std::string const full = std::string(chunkBytes, 'a');
+  std::string const piece = std::string(chunkBytes - 1, 'v');
+};
+
+TEST_F(PendingText, GoesOnUnderItsOwnAttributeBeforeAnyOther) {
+  mount(config);
+  fill();
+  config->shellIs("x");
+  EXPECT_RECORDS(drained(), {3, 274, chunk("x")});
+
+  config->shellIs(full + "z");
+  config->userPromptConfiguredIs("login");
+  EXPECT_RECORDS(drained(), {3, 274, chunk(full, 1)}, {3, 274, laterChunk("z")},
+                 {3, 259, chunk("login")});
+}
+
+TEST_F(PendingText, IsFollowedOrReplacedByANewerValue) {
+  mount(config);
+  fill();
+  config->shellIs("old");
+  config->shellIs("new");
+  EXPECT_RECORDS(drained(), {3, 274, chunk("new")});
+
+  config->shellIs(full + "z");
+  config->shellIs("skipped");
+  config->shellIs("");
+  EXPECT_RECORDS(drained(), {3, 274, chunk(full, 1)}, {3, 274, laterChunk("z")}, {3, 274});
+}
+
+TEST_F(PendingText, IsAbortedAndSentAgainWhenItsSavedStateIsFreed) {
+  auto const adapter = mount(config);
+  config->shellIs(full + "z");
+  written();
+  adapter->freeResyncState(adapter->flowOut());
+  EXPECT_RECORDS(drained(), abortMarker(3, 274), {3, 274, chunk(full, 1)},
+                 {3, 274, laterChunk("z")});
+}
+
+TEST_F(PendingText, ArrivesWholeThroughTheSmallestBuffer) {
+  Sender sender(1);
+  auto const plugin = AaaPlugin::configFactory("radius");
+  sender.mount(plugin), sender.mount(property);
+  plugin->keyIs(full + full + "z");
+  EXPECT_RECORDS(sender.drained(), {3, 258, chunk(full, 32732)}, {3, 258, laterChunk(full, 1)},
+                 {3, 258, laterChunk("z")});
+  property->attrIs("k", piece + "z");
+  EXPECT_RECORDS(sender.drained(), {5, 258, text("k") + chunk(piece, 1)},
+                 {5, 258, text("k") + laterChunk("z")});
+}
+
+TEST_F(PendingText, OfAPropertyGoesOnUnderItsOwnKey) {
+  mount(property);
+  halfSendProperty();
+  property->attrIs("other", "o");
+  EXPECT_RECORDS(drained(), {3, 258, text("k") + laterChunk("z")},
+                 {3, 258, text("other") + chunk("o")});
+}
+
+TEST_F(PendingText, OfAPropertyIsAbortedByAChange) {
+  mount(property);
+  halfSendProperty();
+  property->attrIs("k", "skipped");
+  property->attrIs("k", "new");
+  EXPECT_RECORDS(drained(), abortMarker(3, 258), {3, 258, text("k") + chunk("new")});
+}
+
+TEST_F(PendingText, OfAPropertyIsAbortedByADeletion) {
+  mount(property);
+  halfSendProperty();
+  property->attrDel("k");
+  EXPECT_RECORDS(drained(), abortMarker(3, 258), {3, -258, text("k")});
+
+  fill();
+  property->attrIs("k", "waits");
+  property->attrDel("k");
+  EXPECT_RECORDS(drained(), abortMarker(3, 258), {3, -258, text("k")});
+}
+
+TEST_F(PendingText, OfTheLastPropertyHoldsBackTheCommit) {
+  property->attrIs("k", piece + "z");
+  mount(property)->doThis();
+  leaveRoom(textRoom);
+  EXPECT_RECORDS(stepped(), beginMarker(3, 258), {3, 258, text("k") + chunk(piece, 1)});
+  EXPECT_RECORDS(drained(), {3, 258, text("k") + laterChunk("z")}, commitMarker(3, 258));
+}
+
+TEST_F(PendingText, ALongKeyIsCarriedWithShortChunks) {
+  mount(property);
+  std::string const shortest(4092, 'v');
+  for (std::size_t const size : {32734U, 32735U, 49118U}) {
+    std::string const key(size, 'k');
+    property->attrIs(key, shortest + "z");
+    EXPECT_RECORDS(drained(), {3, 258, text(key) + chunk(shortest, 1)},
+                   {3, 258, text(key) + laterChunk("z")});
+  }
+}
+
+TEST_F(PendingText, AKeyBeyondTheLimitIsRefusedAndTheOthersFlow) {
+  auto const adapter = mount(property);
+  EXPECT_RAISES(property->attrIs(std::string(49119, 'k'), "v"), Vyx::RangeException,
+                "a key of more than 49118 bytes cannot be replicated");
+  property->attrIs("k", "v");
+  EXPECT_RECORDS(drained(), {3, 258, text("k") + chunk("v")});
+
+  adapter->doThis();
+  EXPECT_THROW(demuxer->runFlowOuts(), Vyx::RangeException);
+  EXPECT_RECORDS(drained(), beginMarker(3, 258), {3, 258, text("k") + chunk("v")},
+                 commitMarker(3, 258));
+}
+
+} // namespace

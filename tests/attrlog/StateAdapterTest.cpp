@@ -1,0 +1,216 @@
+// Mounting, finding and unmounting state adapters, and how they hear their entities.
+#include "tests/attrlog/Sender.h"
+#include "tests/support/Recorder.h"
+
+#include <Vyx/reflect/VyxAttr.h>
+
+namespace {
+
+using namespace Aaa;
+using namespace Records;
+using Vyx::makePtr;
+
+using StateAdapter = SenderTest;
+
+TEST_F(StateAdapter, ASecondMountOnlyMergesTheFlags) {
+  auto const adapter = mount(config, 0x8);
+  EXPECT_EQ(adapter->vyx_bitSet().value(), 0x4100048U);
+  EXPECT_EQ(config->vyxNboAttrLogSaIs(0x9600044, 1, out, nullptr).get(), adapter.get());
+  EXPECT_EQ(adapter->vyx_bitSet().value(), 0xc100044U);
+  EXPECT_RAISES(config->vyxNboAttrLogSaIs(0, 1, nullptr, nullptr), Vyx::RangeException,
+                "null ValidPtr");
+  EXPECT_EQ(config->notifiees().count(), 1U);
+  EXPECT_RECORDS(written());
+}
+
+TEST_F(StateAdapter, IsFoundByItsStreamAndHearsBeforeAnyObserver) {
+  auto const recorder = record(config);
+  Sender other;
+  auto const first = mount(config);
+  EXPECT_EQ(config->vyxNboAttrLogSa(other.out), nullptr);
+  auto const second = other.mount(config);
+  EXPECT_EQ(config->vyxNboAttrLogSa(out), first);
+  EXPECT_EQ(config->vyxNboAttrLogSa(other.out), second);
+  EXPECT_EQ(config->vyxNboAttrLogSa(nullptr), nullptr);
+  EXPECT_EQ(config->notifiees().first()->vyxRawReactor(), second.get());
+
+  recorder->reaction = [&] { recorder->add(written().size(), other.written().size()); };
+  config->dscpValueIs(1);
+  EXPECT_EQ(recorder->take(), "onDscpValue() 11");
+}
+
+TEST_F(StateAdapter, RemovalMakesOnlyTheDemuxerForgetIt) {
+  auto adapter = mount(config);
+  EXPECT_EQ(config->vyxNboAttrLogSaDel(makePtr<Vyx::NboAttrLog::Out>()), nullptr);
+  EXPECT_EQ(config->vyxNboAttrLogSaDel(out), adapter);
+  EXPECT_EQ(demuxer->reactorCount(), 0U);
+  EXPECT_EQ(config->vyxNboAttrLogSa(out), adapter);
+
+  adapter->doThis();
+  adapter = nullptr;
+  EXPECT_TRUE(config->notifiees().empty());
+  EXPECT_RECORDS(drained());
+}
+
+TEST_F(StateAdapter, FindsAnotherOfItsChannelOnAStreamThatSharesIds) {
+  auto const owner = makePtr<Adapter::Owner>();
+  auto const mountOwned = [&](Sender const& sender) {
+    return config->vyxNboAttrLogSaIs(Vyx::Flag::weakHold, 1, sender.out, owner.get());
+  };
+  Sender same;
+  Sender foreign;
+  Vyx::Ptr<Adapter> const own = mountOwned(*this);
+  Vyx::Ptr<Adapter> const sibling = mountOwned(same);
+  own->vyxOnInit();
+  foreign.mount(config);
+  for (Sender const* each : {static_cast<Sender*>(this), &same, &foreign})
+    each->out->reverseLog()->sharesEntityIdsIs(true);
+  EXPECT_EQ(config->vyxNboAttrLogSaForMsgChannel(own), nullptr) << "the sibling has no id yet";
+  sibling->vyxOnInit();
+  EXPECT_EQ(config->vyxNboAttrLogSaForMsgChannel(own), sibling);
+  same.out->reverseLog()->sharesEntityIdsIs(false);
+  EXPECT_EQ(config->vyxNboAttrLogSaForMsgChannel(own), nullptr);
+}
+
+TEST_F(StateAdapter, KeepsItsEntityAliveUnlessItsHoldIsWeak) {
+  auto entity = countersFactory();
+  auto const recorder = record(entity);
+  Vyx::Ptr<Adapter> strong =
+      entity->vyxNboAttrLogSaIs(0, 1, makePtr<Vyx::NboAttrLog::Out>(), nullptr);
+  auto const weak = mount(entity);
+  weak->doThis();
+  entity = nullptr;
+  EXPECT_EQ(recorder->take(), "");
+
+  strong = nullptr;
+  EXPECT_EQ(recorder->take(), "onZeroReferences()");
+  EXPECT_EQ(weak->vyxNotifierEntity(), nullptr);
+  EXPECT_EQ(demuxer->reactorCount(), 0U);
+  EXPECT_RECORDS(drained(), ended(3));
+}
+
+TEST_F(StateAdapter, ThatHasOutlivedItsEntityDoesNothing) {
+  for (bool const zombie : {false, true}) {
+    auto entity = configFactory("brief");
+    auto const adapter = mount(entity);
+    adapter->vyxDoZombieReactors(zombie);
+    entity = nullptr;
+    EXPECT_RECORDS(written(), ended(zombie ? 5 : 3));
+
+    Vyx::Name key("a");
+    adapter->doRemountSelf(out);
+    for (int const id : {266, 274, 276, 280})
+      adapter->doNotification(id, &key);
+    adapter->vyxInstantiateSerialize();
+    adapter->doSerializeOrphan();
+    adapter->sendTransactionMarker(276, Adapter::AttrTransactionType::begin, 0);
+    EXPECT_EQ(adapter->handleAttrFlowOut(0), 0);
+    EXPECT_RECORDS(drained());
+  }
+}
+
+TEST_F(StateAdapter, HearsNothingWhileInactiveOrAZombie) {
+  auto const adapter = mount(config);
+  adapter->hasNotificationActiveIs(false);
+  config->dscpValueIs(1);
+  adapter->hasNotificationActiveIs(true);
+  config->dscpValueIs(2);
+  adapter->vyxDoZombieReactors(true);
+  EXPECT_TRUE(adapter->vyxMarkedForDeletion());
+  config->dscpValueIs(3);
+  adapter->vyxDoZombieReactors(false);
+  config->dscpValueIs(4);
+  EXPECT_RECORDS(written(), fixed(3, 280, u32(2)), fixed(3, 280, u32(4)));
+  EXPECT_FALSE(adapter->vyxMarkedForDeletion());
+  EXPECT_FALSE(adapter->hasNotificationActive()) << "a marked reactor does not pass that on";
+}
+
+TEST_F(StateAdapter, FollowsItsNotifierToAnotherEntity) {
+  auto const other = configFactory("other");
+  mount(config)->notifierIs(other);
+  config->dscpValueIs(1);
+  other->dscpValueIs(2);
+  EXPECT_RECORDS(written(), fixed(3, 280, u32(2)));
+}
+
+TEST_F(StateAdapter, UnmountingReachesEveryDescendantAndNoOtherStream) {
+  Sender other;
+  auto const root = mount(status);
+  other.mount(status);
+  auto const login = status->sessionIs(SessionId(1));
+  auto const grandchild = login->propertyIs("p");
+  status->countersIs();
+  written(), other.written();
+
+  root->doRemountSelf(nullptr);
+  EXPECT_RECORDS(written(), ended(3), ended(5), ended(7), ended(9));
+  EXPECT_EQ(demuxer->reactorCount(), 0U);
+  grandchild->attrIs("k", "");
+  status->countersDel();
+  EXPECT_RECORDS(drained());
+  EXPECT_RECORDS(other.drained(), {7, 258, text("k")}, fixed(3, -263), ended(9));
+}
+
+TEST_F(StateAdapter, ARemountMovesTheEntityAndLeavesItsChildrenOff) {
+  Sender other;
+  auto const root = mount(config);
+  auto const servers = config->hostgroupIs("a");
+  written();
+  root->doRemountSelf(other.out);
+  config->dscpValueIs(1);
+  servers->groupTypeIs(radius);
+  EXPECT_RECORDS(drained(), ended(3), ended(5));
+  EXPECT_RECORDS(other.drained(), fixed(3, 280, u32(1)));
+}
+
+TEST_F(StateAdapter, ChildrenInheritFlagsAndMayGoUnannouncedTheSecondTime) {
+  mount(config, 0x2001c08);
+  auto const servers = config->hostgroupIs("a");
+  EXPECT_EQ(servers->vyxNboAttrLogSa(out)->vyx_bitSet().value(), 0x6100048U);
+  config->hostgroupNotify("a");
+  EXPECT_RECORDS(written(), child(3, 276, text("a"), 5));
+}
+
+TEST_F(StateAdapter, TheTypeMountsAChildByTheNameOfItsAttribute) {
+  auto const account = status->accountIs("ops", UserId(7));
+  auto const mountBy = [&](char const* name) {
+    status->fwkType()->childAttrLogIs(makePtr<Vyx::VyxAttr>(name, 0), account, out);
+  };
+  EXPECT_THROW(mountBy("account"), Vyx::MountException) << "the parent is not mounted";
+  mount(status, 0xc00);
+  EXPECT_THROW(mountBy("session"), Vyx::MountException);
+  mountBy("userid");
+  EXPECT_RECORDS(written());
+  mountBy("account");
+  EXPECT_RECORDS(written(), child(3, 258, text("ops") + u32(7), 5));
+  EXPECT_EQ(account->vyxNboAttrLogSa(out)->vyx_bitSet().value(), 0x4100840U);
+}
+
+TEST_F(StateAdapter, SyncModesSweepOnlyUnderTheInputMark) {
+  methods->methodIs(MethodIndex(0), AuthenMethod("local"));
+  auto const adapter = mount(methods);
+  for (std::uint32_t const mark : {0U, 0x10U}) {
+    adapter->vyx_bitSet().set(mark);
+    adapter->syncModeIs(Adapter::SyncMode::synchronizing);
+    adapter->syncModeIs(Adapter::SyncMode::synchronized);
+    EXPECT_EQ(methods->method().size(), mark ? 0U : 1U);
+  }
+  EXPECT_RECORDS(drained());
+}
+
+TEST_F(StateAdapter, ReplaysAChangeFromTheEntityWhateverTheSign) {
+  config->hostgroupIs("here");
+  auto const adapter = mount(config);
+  Vyx::Name here("here");
+  Vyx::Name gone("gone");
+  for (int const idle : {0, 135, 258, 260, 281, -266, -274, -280, INT32_MIN})
+    adapter->doNotification(idle, nullptr);
+  adapter->doNotification(280, nullptr);
+  adapter->doNotification(-276, &here);
+  adapter->doNotification(276, &gone);
+  EXPECT_THROW(adapter->doNotification(276, nullptr), Vyx::RangeException);
+  EXPECT_RECORDS(drained(), fixed(3, 280, u32(0)), child(3, 276, text("here"), 5),
+                 {3, -276, text("gone")});
+}
+
+} // namespace
