@@ -27,7 +27,7 @@ public:
       owner_->AnyAdapter::onZeroReferences();
     hasNotificationActiveIs(false);
   }
-  void vyxDoZombieReactors(bool zombie) {
+  virtual void vyxDoZombieReactors(bool zombie) {
     if (zombie == this->vyxMarkedForDeletion())
       return;
     if (this->entity())

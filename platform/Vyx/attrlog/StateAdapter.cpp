@@ -48,8 +48,9 @@ void Adapter::throwReadOnlyProxy() const {
 
 void Adapter::sendTransactionMarker(AttributeId id, AttrTransactionType type,
                                     unsigned count) const {
-  writeRecord(nboAttrLogOut(), {entityId(), NboAttrLog::RecordId::transactionMarker}, id,
-              static_cast<std::uint32_t>(type), count);
+  if (nboAttrLogOut())
+    writeRecord(nboAttrLogOut(), {entityId(), NboAttrLog::RecordId::transactionMarker}, id,
+                static_cast<std::uint32_t>(type), count);
 }
 
 EntityId Adapter::entityIdOf(Entity& target) {
