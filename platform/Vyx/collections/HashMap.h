@@ -38,7 +38,7 @@ public:
     std::uint32_t const hash = hashOf(key);
     for (HashMember* each = chainOf(hash); each; each = each->vyxNext()) {
       std::uint32_t const own = hashOf(keyOf(*each));
-      if (own > hash || (own == hash && !less(keyOf(*each), key)))
+      if (reversedLess(hash, own) || (own == hash && !less(keyOf(*each), key)))
         return {*this, entry(each)};
     }
     return {*this, entry(findNextBucket(bucketOf(hash) + 1))};
@@ -79,9 +79,9 @@ private:
 
   static std::uint32_t hashOf(Key const& key) {
     if constexpr (std::is_integral_v<Key>)
-      return bitReverse(static_cast<std::uint32_t>(key));
+      return static_cast<std::uint32_t>(key);
     else
-      return bitReverse(key.hash());
+      return key.hash();
   }
   std::uint32_t bucketFor(Key const& key) const {
     return static_cast<std::uint32_t>(bucketOf(hashOf(key)));

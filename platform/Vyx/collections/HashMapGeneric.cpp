@@ -10,7 +10,19 @@ namespace {
 bool precedes(HashMember const& a, HashMember const& b, std::uint32_t hashOfB,
               HashMapVTable const& ops) {
   std::uint32_t const hashOfA = ops.hash(a);
-  return hashOfA != hashOfB ? hashOfA < hashOfB : ops.keyLessThan(a, b);
+  return hashOfA != hashOfB ? reversedLess(hashOfA, hashOfB) : ops.keyLessThan(a, b);
+}
+
+/// How many buckets ahead a walk asks for its members.
+constexpr std::size_t lookAhead = 8;
+
+/// Hash order leaps through memory. A member's count may lie one cache line before its link.
+[[gnu::always_inline]] inline void prefetch(HashMember const* member) {
+  constexpr std::ptrdiff_t cacheLine = 64;
+  if (!member)
+    return;
+  __builtin_prefetch(member);
+  __builtin_prefetch(reinterpret_cast<char const*>(member) - cacheLine);
 }
 
 } // namespace
@@ -28,21 +40,21 @@ bool HashMapGeneric::newMemberG(HashMember& member, HashMapVTable const& ops) {
     return newMemberG(member, ops);
   }
   ops.setNext(member, next);
-  link(bucketOf(hash), previous, &member, ops);
+  link(hash, previous, &member, ops);
   ++size_;
   ++changeCount_;
   return true;
 }
 
 bool HashMapGeneric::deleteMember(HashMember& member, HashMapVTable const& ops) {
-  std::size_t const bucket = bucketOf(ops.hash(member));
+  std::uint32_t const hash = ops.hash(member);
   HashMember* previous = nullptr;
-  for (HashMember* each = buckets_[bucket]; each != &member; each = each->vyxNext()) {
+  for (HashMember* each = chainOf(hash); each != &member; each = each->vyxNext()) {
     if (!each)
       return false;
     previous = each;
   }
-  link(bucket, previous, member.vyxNext(), ops);
+  link(hash, previous, member.vyxNext(), ops);
   ops.setNext(member, nullptr);
   ++changeCount_;
   if (--size_ == 0)
@@ -52,8 +64,8 @@ bool HashMapGeneric::deleteMember(HashMember& member, HashMapVTable const& ops) 
 
 void HashMapGeneric::emptyAllBuckets(HashMapVTable const& ops) noexcept {
   for (std::size_t bucket = 0; size_ != 0; ++bucket) {
-    while (HashMember* const member = buckets_[bucket]) {
-      buckets_[bucket] = member->vyxNext();
+    while (HashMember* const member = headOf(bucket)) {
+      headOf(bucket) = member->vyxNext();
       member->vyxNextIs(nullptr);
       --size_;
       ++changeCount_;
@@ -64,11 +76,16 @@ void HashMapGeneric::emptyAllBuckets(HashMapVTable const& ops) noexcept {
 }
 
 HashMember* HashMapGeneric::findNextBucket(std::size_t bucket, std::uint32_t* found) const {
-  while (bucket < bucketCount() && !buckets_[bucket])
-    ++bucket;
-  if (found)
-    *found = static_cast<std::uint32_t>(bucket);
-  return bucket < bucketCount() ? buckets_[bucket] : nullptr;
+  for (; size_ != 0 && bucket < bucketCount(); ++bucket) {
+    if (bucket + lookAhead < bucketCount())
+      prefetch(headOf(bucket + lookAhead));
+    if (HashMember* const head = headOf(bucket)) {
+      if (found)
+        *found = static_cast<std::uint32_t>(bucket);
+      return head;
+    }
+  }
+  return nullptr;
 }
 
 HashMember* HashMapGeneric::findNextG(HashMember const& member, HashMapVTable const& ops) const {
@@ -79,12 +96,12 @@ HashMember* HashMapGeneric::findNextG(HashMember const& member, HashMapVTable co
   return findNextBucket(bucketOf(hash) + 1);
 }
 
-void HashMapGeneric::link(std::size_t bucket, HashMember* previous, HashMember* next,
+void HashMapGeneric::link(std::uint32_t hash, HashMember* previous, HashMember* next,
                           HashMapVTable const& ops) {
   if (previous)
     ops.setNext(*previous, next);
   else
-    buckets_[bucket] = next;
+    buckets_[hash & mask_] = next;
 }
 
 // The chains are sorted, so growing only cuts them where the bucket changes.
@@ -95,10 +112,13 @@ void HashMapGeneric::grow(HashMapVTable const& ops) {
   HashMember** const old = std::exchange(
       buckets_, new HashMember* [std::size_t{1} << bits] {});
   bits_ = bits;
-  for (std::size_t bucket = 0; bucket < oldCount; ++bucket) {
+  mask_ = static_cast<std::uint32_t>(bucketCount() - 1);
+  for (std::size_t slot = 0; slot < oldCount; ++slot) {
+    if (slot + lookAhead < oldCount)
+      __builtin_prefetch(old[slot + lookAhead]);
     HashMember* previous = nullptr;
-    for (HashMember* each = old[bucket]; each; previous = std::exchange(each, each->vyxNext())) {
-      HashMember*& head = buckets_[bucketOf(ops.hash(*each))];
+    for (HashMember* each = old[slot]; each; previous = std::exchange(each, each->vyxNext())) {
+      HashMember*& head = buckets_[ops.hash(*each) & mask_];
       if (head)
         continue;
       head = each;
@@ -115,7 +135,7 @@ void HashMapGeneric::freeBuckets() noexcept {
     delete[] buckets_;
   buckets_ = &onlyBucket_;
   onlyBucket_ = nullptr;
-  bits_ = 0;
+  mask_ = bits_ = 0;
 }
 
 } // namespace Vyx

@@ -17,6 +17,12 @@ constexpr std::uint32_t bitReverse(std::uint32_t word) {
   return (word >> 1 & bits) | (word & bits) << 1;
 }
 
+/// `bitReverse(a) < bitReverse(b)`: the lowest bit in which they differ decides.
+constexpr bool reversedLess(std::uint32_t a, std::uint32_t b) {
+  std::uint32_t const difference = a ^ b;
+  return (b & difference & (0 - difference)) != 0;
+}
+
 /// Base of whatever sits in a hash map. The chain runs through the members, so a member is in one
 /// map at a time and the map allocates nothing for it.
 class HashMember {
@@ -30,7 +36,7 @@ private:
 
 /// What the type-independent code needs to know of one type of map.
 struct HashMapVTable {
-  /// The bit-reversed hash of the member's key.
+  /// The hash of the member's key.
   std::uint32_t (*hash)(HashMember const&);
   bool (*keyLessThan)(HashMember const&, HashMember const&);
   void (*setNext)(HashMember&, HashMember*);
@@ -42,6 +48,9 @@ struct HashMapVTable {
 /// Members are ordered by bit-reversed hash, then by key. A bucket is chosen by the top bits of
 /// that hash and each chain is sorted, so the order is total and does not depend on the table's
 /// size: a walk can be resumed from any key, whatever has happened to the map in between.
+///
+/// A bucket is stored at the reverse of its number, which is the low bits of the plain hash. So a
+/// lookup reverses nothing, and keys that count up fill the table from front to back.
 class VYX_API HashMapGeneric {
 public:
   HashMapGeneric(HashMapGeneric const&) = delete;
@@ -60,9 +69,9 @@ protected:
   ~HashMapGeneric() = default;
 
   std::size_t bucketOf(std::uint32_t hash) const {
-    return static_cast<std::size_t>(std::uint64_t{hash} >> (32 - bits_));
+    return static_cast<std::size_t>(std::uint64_t{bitReverse(hash)} >> (32 - bits_));
   }
-  HashMember* chainOf(std::uint32_t hash) const { return buckets_[bucketOf(hash)]; }
+  HashMember* chainOf(std::uint32_t hash) const { return buckets_[hash & mask_]; }
 
   /// Links the member; false, with nothing linked, if its key is taken.
   bool newMemberG(HashMember& member, HashMapVTable const& ops);
@@ -77,7 +86,10 @@ protected:
 
 private:
   std::size_t bucketCount() const { return std::size_t{1} << bits_; }
-  void link(std::size_t bucket, HashMember* previous, HashMember* next, HashMapVTable const& ops);
+  HashMember*& headOf(std::size_t bucket) const {
+    return buckets_[bitReverse(static_cast<std::uint32_t>(std::uint64_t{bucket} << (32 - bits_)))];
+  }
+  void link(std::uint32_t hash, HashMember* previous, HashMember* next, HashMapVTable const& ops);
   void grow(HashMapVTable const& ops);
   void freeBuckets() noexcept;
 
@@ -85,6 +97,7 @@ private:
   HashMember* onlyBucket_ = nullptr;
   std::uint32_t size_ = 0;
   std::uint32_t changeCount_ = 0;
+  std::uint32_t mask_ = 0; // bits_ ones
   std::uint8_t bits_ = 0;
 };
 
