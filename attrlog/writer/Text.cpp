@@ -4,7 +4,6 @@ namespace Aaa::AttrLog {
 namespace {
 
 using Position = String8::IteratorConst;
-using Vyx::NboAttrLog::TransactToken;
 
 /// What a record of a map adds to its key, and an insert to that; generous estimates.
 constexpr std::size_t deleteOverhead = 33;
@@ -15,14 +14,9 @@ constexpr std::size_t chunkRoom = Out::maxMessageSize() - deleteOverhead;
 constexpr std::size_t smallestChunk = 0x1000;
 
 void writeChunk(AnyAdapter const& adapter, AttributeId id, String8 const* key, Position& position) {
-  OutPtr const& out = adapter.nboAttrLogOut();
-  out->nextHeaderIs({adapter.entityId(), id});
-  out << TransactToken::begin;
-  if (key)
-    out << *key;
   std::size_t const taken = key ? key->size() : 0;
-  out->putChunk(position, chunkRoom - std::min(taken, chunkRoom - smallestChunk));
-  out << TransactToken::commit;
+  adapter.nboAttrLogOut()->addChunk({adapter.entityId(), id}, key, position,
+                                    chunkRoom - std::min(taken, chunkRoom - smallestChunk));
 }
 
 /// Outside a step, a chunk must leave a whole block of the buffer to others.

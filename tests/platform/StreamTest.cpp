@@ -62,9 +62,10 @@ TEST(Stream, ATextTravelsInChunks) {
   auto const out = makePtr<Out>();
   auto position = String8("abcde").begin();
   for (char const* expected : {"80000002 616263", "00000000 6465", ""}) {
-    out->putChunk(position, 7);
-    EXPECT_BYTES(out->pending(), expected);
-    out->consume(out->pending().size());
+    out->addChunk(someHeader, nullptr, position, 7);
+    std::span<std::byte const> const record = out->pending();
+    EXPECT_BYTES(record.subspan(27, record.size() - 28), expected);
+    out->consume(record.size());
   }
 
   auto bytes = fromHex("80000002 616263");

@@ -92,8 +92,8 @@ private:
   std::optional<RecordBuffer::Record> nextRecord();
   void deliverTo(Adapter& adapter, MsgHeader const& header);
   /// Takes a record that is addressed to no adapter.
-  void receive(MsgHeader header);
-  void dropLateRecord(MsgHeader const& header);
+  void receive(EntityId address, AttributeId id, std::uint32_t role);
+  void dropLateRecord(EntityId address, std::uint32_t role);
   void receiveOrphan(AttributeId id);
   void receiveEndNotice();
   void receiveResendRequest();

@@ -79,7 +79,7 @@ void Demuxer::input(std::span<std::byte const> bytes) {
     if (Adapter* const adapter = reactor(record->header.entityId)) [[likely]]
       deliverTo(*adapter, record->header);
     else
-      receive(record->header);
+      receive(record->header.entityId, record->header.attributeId, record->header.role);
   }
 }
 
@@ -92,21 +92,21 @@ void Demuxer::input(std::span<std::byte const> bytes) {
   }
 }
 
-void Demuxer::receive(MsgHeader header) {
-  if (header.entityId == orphanAddress)
-    receiveOrphan(header.attributeId);
-  else if (header.entityId != linkAddress)
-    dropLateRecord(header);
-  else if (header.attributeId == LinkRecordId::entityEnded)
+void Demuxer::receive(EntityId address, AttributeId id, std::uint32_t role) {
+  if (address == orphanAddress)
+    receiveOrphan(id);
+  else if (address != linkAddress)
+    dropLateRecord(address, role);
+  else if (id == LinkRecordId::entityEnded)
     receiveEndNotice();
-  else if (header.attributeId == LinkRecordId::resend)
+  else if (id == LinkRecordId::resend)
     receiveResendRequest();
   else
-    handleLinkRecord(header.attributeId, *in_);
+    handleLinkRecord(id, *in_);
 }
 
 [[gnu::always_inline]] inline void Demuxer::deliverTo(Adapter& adapter, MsgHeader const& header) {
-  Hold const hold(adapter);
+  Ptr<Adapter> const hold = &adapter;
   ScopedValue const addressing(addressee_, &adapter);
   if (header.attributeId == RecordId::transactionMarker)
     return deliverMarker(adapter, *in_);
@@ -119,10 +119,10 @@ void Demuxer::receive(MsgHeader header) {
   }
 }
 
-void Demuxer::dropLateRecord(MsgHeader const& header) {
-  knownReactor(header.entityId);
+void Demuxer::dropLateRecord(EntityId address, std::uint32_t role) {
+  knownReactor(address);
   // The records of a child that it announces are just as late.
-  if (header.role == MsgHeader::instantiation && in_->unread() >= sizeof(EntityId)) {
+  if (role == MsgHeader::instantiation && in_->unread() >= sizeof(EntityId)) {
     in_->nextBytes(in_->unread() - sizeof(EntityId));
     ids_.onAnnounced(in_->nextEntityId());
   }

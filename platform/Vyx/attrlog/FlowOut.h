@@ -18,6 +18,8 @@ struct ConnectDesc {};
 
 namespace NboAttrLog {
 
+class FlowOutQueue;
+
 /// What one adapter still owes its peer. Each entity type adds the marks of its attributes; this
 /// base keeps the place at which a half-sent attribute goes on.
 ///
@@ -41,6 +43,9 @@ public:
   virtual bool hasDirtyAttributes() const { return halfSent() != 0 || !pendingAborts_.empty(); }
   /// Owes the attributes from `first` to `last` in full, on top of the marks it has.
   virtual void owe(AttributeId first, AttributeId last);
+
+  /// Where it takes its turns, once it is open.
+  FlowOutQueue const& queue() const { return *queue_; }
 
   /// The attribute at which the writer stands.
   AttributeId attrId() const { return attrId_; }
@@ -110,6 +115,7 @@ private:
 
   // The scheduler's.
   StreamAdapter* adapter_;
+  FlowOutQueue const* queue_ = nullptr;
   Ptr<MsgChannel::Constrainer::VyxEntry> mount_;
   AttributeId resumeId_ = 0;
   FlowOut* previous_ = nullptr;

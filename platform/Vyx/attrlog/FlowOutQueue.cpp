@@ -8,6 +8,7 @@ void FlowOutQueue::open(Ptr<FlowOut> const& flowOut) {
   StreamAdapter& adapter = *flowOut->adapter_;
   adapter.flowOut_ = flowOut;
   adapter.vyx_bitSet().clear(Flag::selfPaced);
+  flowOut->queue_ = this;
   flowOut->mount_ = adapter.owner();
   if (flowOut->mount_)
     flowOut->mount_->onFlowOutOpened();

@@ -6,6 +6,13 @@ namespace Vyx::NboAttrLog {
 namespace {
 
 constexpr std::size_t largestBuffer = 0x40000000;
+constexpr std::size_t wordBytes = sizeof(std::uint32_t);
+
+/// Moves `at` past the word and the bytes.
+void storeText(std::byte*& at, std::size_t word, std::string_view bytes) {
+  Wire::store(at, static_cast<std::uint32_t>(word));
+  std::memcpy(std::exchange(at, at + bytes.size()), bytes.data(), bytes.size());
+}
 
 } // namespace
 
@@ -17,21 +24,22 @@ Out::Out(std::size_t bufferBytes, String8 peerName)
 }
 
 void Out::putString(std::string_view text) {
-  std::byte* at = claim(sizeof(std::uint32_t) + text.size());
-  Wire::store(at, static_cast<std::uint32_t>(text.size()));
-  std::copy(text.begin(), text.end(), reinterpret_cast<char*>(at));
+  std::byte* at = claim(wordBytes + text.size());
+  storeText(at, text.size(), text.empty() ? "" : text);
 }
 
-void Out::putChunk(String8::IteratorConst& position, std::size_t limit) {
+void Out::addChunk(MsgHeader const& header, String8 const* key, String8::IteratorConst& position,
+                   std::size_t limit) {
   std::string_view const rest = position.rest();
-  if (rest.empty())
-    return;
-  std::string_view const piece = rest.substr(0, limit - sizeof(std::uint32_t));
-  auto const missing = static_cast<std::uint32_t>(rest.size() - piece.size());
-  std::byte* at = claim(sizeof missing + piece.size());
-  Wire::store(at, position.offset() == 0 ? missing | Wire::firstChunk : missing);
-  std::memcpy(at, piece.data(), piece.size());
+  std::string_view const piece = rest.substr(0, limit - wordBytes);
+  std::size_t const mark = position.offset() == 0 ? Wire::firstChunk : 0;
   position += piece.size();
+  std::size_t const keyBytes = key ? wordBytes + key->size() : 0;
+  std::byte* at = addRecord(header, keyBytes + (rest.empty() ? 0 : wordBytes + piece.size()));
+  if (key)
+    storeText(at, key->size(), key->view());
+  if (!rest.empty())
+    storeText(at, mark | (rest.size() - piece.size()), piece);
 }
 
 void Out::extend(std::size_t bytes) {

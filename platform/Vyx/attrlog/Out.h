@@ -35,7 +35,9 @@ public:
     auto const used = static_cast<std::size_t>(tail_ - head_);
     return ready_ && used < bufferBytes_ ? bufferBytes_ - used : 0;
   }
-  bool hasSufficientBuffer() const { return availableSpace() >= maxMessageSize(); }
+  bool hasSufficientBuffer() const {
+    return ready_ && static_cast<std::size_t>(tail_ - head_) + maxMessageSize() <= bufferBytes_;
+  }
 
   /// Valid until the next record is begun or `consume` is called.
   std::span<std::byte const> pending() const { return {head_, record_ ? record_ : tail_}; }
@@ -62,6 +64,10 @@ public:
     tail_ = limit_ = start + Wire::framingBytes + payloadBytes;
     return Wire::storeFraming(start, header, payloadBytes);
   }
+  /// Adds a record with the key, if there is one, and the next piece of a text in at most `limit`
+  /// bytes, and moves `position` past that. Key and limit together must fit into a record.
+  void addChunk(MsgHeader const& header, String8 const* key, String8::IteratorConst& position,
+                std::size_t limit);
   /// The commit token finishes the record.
   void put(TransactToken token) {
     put(static_cast<std::uint8_t>(token));
@@ -77,8 +83,6 @@ public:
     Wire::store(at, number);
   }
   void putString(std::string_view text);
-  /// Writes the next piece of a text in at most `limit` bytes and moves `position` past it.
-  void putChunk(String8::IteratorConst& position, std::size_t limit);
 
 private:
   std::size_t normalCapacity() const {

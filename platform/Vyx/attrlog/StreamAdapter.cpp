@@ -90,11 +90,6 @@ void StreamAdapter::withdraw() noexcept {
   keptAlive_ = nullptr; // last, since it may end the entity
 }
 
-bool StreamAdapter::continueFlowOut() const {
-  return inFlowOutStep() && flowOut_ && out_->hasSufficientBuffer() &&
-         streamDemuxer()->flowOuts().stepMayGoOn();
-}
-
 void StreamAdapter::doFixChildFlags(StreamAdapter& child) const {
   child.vyx_bitSet().set(Flag::outputEnabled, vyx_bitSet().any(Flag::outputEnabled));
 }

@@ -1,15 +1,11 @@
 #pragma once
 
 #include <Vyx/attrlog/FlowIn.h>
-#include <Vyx/attrlog/FlowOut.h>
+#include <Vyx/attrlog/FlowOutQueue.h>
 #include <Vyx/attrlog/Out.h>
 #include <Vyx/collections/HashMapGeneric.h>
 
 namespace Vyx {
-
-namespace NboAttrLog {
-class FlowOutQueue;
-}
 
 /// Ties one entity to one stream: its id there, what it owes the peer, and what is on its way in.
 class VYX_API StreamAdapter : public PtrInterface::NotifieeConst, public HashMember {
@@ -87,7 +83,10 @@ public:
   }
   bool inFlowOutStep() const { return vyx_bitSet().any(Flag::scheduledFlowOut); }
   /// May the running step write another record, even one with the largest chunk?
-  bool continueFlowOut() const;
+  bool continueFlowOut() const {
+    return inFlowOutStep() && flowOut_ && out_->hasSufficientBuffer() &&
+           flowOut_->queue().stepMayGoOn();
+  }
 
   /// The flags with which this adapter mounts a child.
   Vyx_BitSet childFlags() const {
