@@ -13,8 +13,9 @@ constexpr std::uint32_t changing = 1'000;
 void carryChange(State& state) {
   auto const source = statusWithSessions(changing);
   Mirror mirror(source);
-  std::vector<Vyx::Ptr<Aaa::Session>> const sessions(source->session().begin(),
-                                                     source->session().end());
+  std::vector<Vyx::Ptr<Aaa::Session>> sessions(changing);
+  for (std::uint32_t id = 0; id < changing; ++id)
+    sessions[id] = source->session(Aaa::SessionId(id));
   std::uint32_t value = 0;
   while (state.KeepRunningBatch(changing)) {
     ++value;

@@ -9,7 +9,8 @@ using KeyOperand = Vyx::Ptr<Vyx::GenericIf const>;
 using Op = Vyx::GenericIf::AttributeOp;
 
 /// What the operand holds. A missing one raises the type exception with `name`.
-template <class T> T required(Vyx::GenericIf const* operand, std::string_view name) {
+template <class T>
+[[gnu::always_inline]] inline T required(Vyx::GenericIf const* operand, std::string_view name) {
   if (!operand) [[unlikely]]
     Vyx::GenericIf::throwTypeException(name);
   return Vyx::unwrap<T>(*operand);

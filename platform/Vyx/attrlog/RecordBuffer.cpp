@@ -10,7 +10,7 @@ void RecordBuffer::makeRoom(std::size_t bytes) {
   if (!empty() && taken >= waiting && bytes <= capacity_ - waiting) {
     std::copy(head_, tail_, storage_.get());
   } else {
-    std::size_t const capacity = 2 * waiting + bytes + bytes / 2;
+    std::size_t const capacity = std::max(waiting + bytes, 2 * waiting);
     auto storage = std::make_unique_for_overwrite<std::byte[]>(capacity);
     std::copy(head_, tail_, storage.get());
     storage_ = std::move(storage);

@@ -14,15 +14,13 @@ bool precedes(HashMember const& a, HashMember const& b, std::uint32_t hashOfB,
 }
 
 /// How many buckets ahead a walk asks for its members.
-constexpr std::size_t lookAhead = 8;
+constexpr std::size_t lookAhead = 16;
 
-/// Hash order leaps through memory. A member's count may lie one cache line before its link.
+/// Asks for the cache lines around a member's link, which hold its count and its key.
 [[gnu::always_inline]] inline void prefetch(HashMember const* member) {
   constexpr std::ptrdiff_t cacheLine = 64;
-  if (!member)
-    return;
-  __builtin_prefetch(member);
-  __builtin_prefetch(reinterpret_cast<char const*>(member) - cacheLine);
+  for (std::ptrdiff_t line = -1; member && line <= 2; ++line)
+    __builtin_prefetch(reinterpret_cast<char const*>(member) + line * cacheLine);
 }
 
 } // namespace
@@ -75,10 +73,12 @@ void HashMapGeneric::emptyAllBuckets(HashMapVTable const& ops) noexcept {
   freeBuckets();
 }
 
-HashMember* HashMapGeneric::findNextBucket(std::size_t bucket, std::uint32_t* found) const {
-  for (; size_ != 0 && bucket < bucketCount(); ++bucket) {
-    if (bucket + lookAhead < bucketCount())
-      prefetch(headOf(bucket + lookAhead));
+HashMember* HashMapGeneric::scan(std::size_t bucket, std::uint32_t* found) const {
+  for (; bucket < bucketCount(); ++bucket) {
+    // Hash order leaps through memory. Asking for many members at once lets their misses overlap.
+    if (bucket % lookAhead == 0 && bucket + lookAhead < bucketCount())
+      for (std::size_t ahead = lookAhead; ahead < 2 * lookAhead; ++ahead)
+        prefetch(headOf(bucket + ahead));
     if (HashMember* const head = headOf(bucket)) {
       if (found)
         *found = static_cast<std::uint32_t>(bucket);

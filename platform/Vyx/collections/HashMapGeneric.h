@@ -69,7 +69,7 @@ protected:
   ~HashMapGeneric() = default;
 
   std::size_t bucketOf(std::uint32_t hash) const {
-    return static_cast<std::size_t>(std::uint64_t{bitReverse(hash)} >> (32 - bits_));
+    return bits_ == 0 ? 0 : bitReverse(hash) >> (32 - bits_);
   }
   HashMember* chainOf(std::uint32_t hash) const { return buckets_[hash & mask_]; }
 
@@ -80,7 +80,13 @@ protected:
   /// Unlinks and releases every member.
   void emptyAllBuckets(HashMapVTable const& ops) noexcept;
   /// The first member of the first bucket that has any, from `bucket` on; `found` gets that bucket.
-  HashMember* findNextBucket(std::size_t bucket, std::uint32_t* found = nullptr) const;
+  HashMember* findNextBucket(std::size_t bucket, std::uint32_t* found = nullptr) const {
+    if (bits_ != 0)
+      return scan(bucket, found);
+    if (found)
+      *found = 0;
+    return bucket == 0 ? onlyBucket_ : nullptr;
+  }
   /// The member that follows `member` in the order, whether or not `member` is still in the map.
   HashMember* findNextG(HashMember const& member, HashMapVTable const& ops) const;
 
@@ -89,6 +95,7 @@ private:
   HashMember*& headOf(std::size_t bucket) const {
     return buckets_[bitReverse(static_cast<std::uint32_t>(std::uint64_t{bucket} << (32 - bits_)))];
   }
+  HashMember* scan(std::size_t bucket, std::uint32_t* found) const;
   void link(std::uint32_t hash, HashMember* previous, HashMember* next, HashMapVTable const& ops);
   void grow(HashMapVTable const& ops);
   void freeBuckets() noexcept;

@@ -21,7 +21,7 @@ template <class T> struct VYX_API Builtin {
   static VyxType* _fwkType() { return type_ ? type_ : makeType(); }
 
 private:
-  static VyxType* makeType();
+  [[gnu::cold]] static VyxType* makeType();
   static VyxType* type_;
 };
 
