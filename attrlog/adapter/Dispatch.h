@@ -113,7 +113,7 @@ void StateAdapter<X>::handleAttrDeserialization(AttributeId id, DeserializationO
   if (!source || !rawNotifier())
     return;
   Hold const keep(entity());
-  Record record(*this, *source, !in, count);
+  Record record(*this, id, *source, !in, count);
   if (HasChildren<X> && attributeOf(id) == RecordId::wrapper)
     id = record.unwrap(id, &isChildRecord<X>);
   auto const readAttribute = [&](auto attr) { return readRecord(attr, *this, record, id < 0); };
@@ -125,7 +125,7 @@ void StateAdapter<X>::handleAttrDeserialization(AttributeId id, DeserializationO
 
 template <class X>
 void StateAdapter<X>::handleAttrTransaction(AttributeId id, Transaction type, unsigned count) {
-  requirePeerMayWrite();
+  requirePeerMayWrite(id);
   transact(id, type, count);
 }
 

@@ -8,34 +8,41 @@
 // clang-format off
 
 // The shape of each kind: which of the groups of names below it takes.
-#define AAA_SHAPE_Constant(SHAPE, ...)
-#define AAA_SHAPE_Derived(SHAPE, ...)
-#define AAA_SHAPE_Label(SHAPE, ...)
-#define AAA_SHAPE_Argument(SHAPE, ...)
-#define AAA_SHAPE_Projection(SHAPE, ...)
-#define AAA_SHAPE_Scalar(SHAPE, ...)    SHAPE##_SINGLE(__VA_ARGS__)
-#define AAA_SHAPE_Hidden(SHAPE, ...)    SHAPE##_SINGLE(__VA_ARGS__)
-#define AAA_SHAPE_Reference(SHAPE, ...) SHAPE##_SINGLE(__VA_ARGS__)
-#define AAA_SHAPE_Text(SHAPE, ...)      SHAPE##_SINGLE(__VA_ARGS__) SHAPE##_TEXT(__VA_ARGS__)
-#define AAA_SHAPE_Child(SHAPE, ...)     SHAPE##_SINGLE(__VA_ARGS__) SHAPE##_OWNING(__VA_ARGS__)
-#define AAA_SHAPE_Children(SHAPE, ...)  SHAPE##_MAP(__VA_ARGS__) SHAPE##_OWNING(__VA_ARGS__)
-#define AAA_SHAPE_Map(SHAPE, ...)       SHAPE##_MAP(__VA_ARGS__)
-#define AAA_SHAPE_TextMap(SHAPE, ...)   SHAPE##_MAP(__VA_ARGS__)
-#define AAA_SHAPE_Index(SHAPE, ...)     SHAPE##_MAP(__VA_ARGS__)
-#define AAA_SHAPE_SelfIndex(SHAPE, ...) SHAPE##_MAP(__VA_ARGS__)
-#define AAA_SHAPE_Queue(SHAPE, ...)     SHAPE##_QUEUE(__VA_ARGS__)
+#define AAA_SHAPE_Constant(...)
+#define AAA_SHAPE_Derived(...)
+#define AAA_SHAPE_Label(...)
+#define AAA_SHAPE_Argument(...)
+#define AAA_SHAPE_Projection(...)
+#define AAA_SHAPE_Scalar(GROUP, ...)    GROUP##_SINGLE(__VA_ARGS__)
+#define AAA_SHAPE_Hidden(GROUP, ...)    GROUP##_SINGLE(__VA_ARGS__)
+#define AAA_SHAPE_Reference(GROUP, ...) GROUP##_SINGLE(__VA_ARGS__)
+#define AAA_SHAPE_Text(GROUP, ...)      GROUP##_SINGLE(__VA_ARGS__) GROUP##_TEXT(__VA_ARGS__)
+#define AAA_SHAPE_Child(GROUP, ...)     GROUP##_SINGLE(__VA_ARGS__) GROUP##_OWNING(__VA_ARGS__)
+#define AAA_SHAPE_Children(GROUP, ...)  GROUP##_INDEX(__VA_ARGS__) GROUP##_OWNING(__VA_ARGS__)
+#define AAA_SHAPE_Map(GROUP, ...)       GROUP##_MAP(__VA_ARGS__)
+#define AAA_SHAPE_TextMap(GROUP, ...)   GROUP##_MAP(__VA_ARGS__)
+#define AAA_SHAPE_Index(GROUP, ...)     GROUP##_INDEX(__VA_ARGS__)
+#define AAA_SHAPE_SelfIndex(GROUP, ...) GROUP##_INDEX(__VA_ARGS__)
+#define AAA_SHAPE_Queue(GROUP, ...)     GROUP##_QUEUE(__VA_ARGS__)
 
 // The state adapter: change handlers, serializers and child mounts.
 #define AAA_HANDLERS_SINGLE(A, attr, Attr)                                                         \
   virtual void on##Attr() { ::Aaa::AttrLog::write(A{}, *this); }
 #define AAA_HANDLERS_TEXT(A, attr, Attr)                                                           \
   bool vyxHandle##Attr##Serialize() { return ::Aaa::AttrLog::write(A{}, *this); }
-#define AAA_HANDLERS_MAP(A, attr, Attr)                                                            \
+#define AAA_HANDLERS_KEYED(A, attr, Attr)                                                          \
   virtual void on##Attr(A::Key key) { ::Aaa::AttrLog::write(A{}, *this, key); }                    \
-  bool vyxHandle##Attr##SerializeSing(A::Key key, auto const&... element) {                        \
-    return ::Aaa::AttrLog::writeElement(A{}, *this, key, element...);                              \
-  }                                                                                                \
   bool vyxHandle##Attr##SerializeColl() { return ::Aaa::AttrLog::flush(A{}, *this); }
+#define AAA_HANDLERS_MAP(A, attr, Attr)                                                            \
+  AAA_HANDLERS_KEYED(A, attr, Attr)                                                                \
+  bool vyxHandle##Attr##SerializeSing(A::Key key, A::Value const& value, bool isDelete) {          \
+    return ::Aaa::AttrLog::writeElement(A{}, *this, key, value, isDelete);                         \
+  }
+#define AAA_HANDLERS_INDEX(A, attr, Attr)                                                          \
+  AAA_HANDLERS_KEYED(A, attr, Attr)                                                                \
+  bool vyxHandle##Attr##SerializeSing(A::Key key, ::Aaa::Held<A> const& member) {                  \
+    return ::Aaa::AttrLog::writeElement(A{}, *this, key, member);                                  \
+  }
 #define AAA_HANDLERS_QUEUE AAA_HANDLERS_MAP
 #define AAA_HANDLERS_OWNING(A, attr, Attr)                                                         \
   Vyx::Ptr<::Aaa::AttrLog::AnyAdapter> attr##NboAttrLogAdapterIs(                                  \
@@ -53,6 +60,7 @@
 // The reactor adapter's hooks.
 #define AAA_HOOKS_SINGLE(A, attr, Attr) void on##Attr() override { forward(A{}); }
 #define AAA_HOOKS_MAP(A, attr, Attr) void on##Attr(A::Key key) override { forward(A{}, key); }
+#define AAA_HOOKS_INDEX AAA_HOOKS_MAP
 #define AAA_HOOKS_QUEUE AAA_HOOKS_MAP
 #define AAA_HOOKS_TEXT(...)
 #define AAA_HOOKS_OWNING(...)
@@ -62,6 +70,7 @@
   void vyxIs##Attr##DirtyIs(bool dirty) { flowOut.bitIs(A{}, dirty); }
 #define AAA_BITS_MAP(A, attr, Attr)                                                                \
   void vyx##Attr##HasSyncedIs(bool synced) { flowOut.bitIs(A{}, synced); }
+#define AAA_BITS_INDEX AAA_BITS_MAP
 #define AAA_BITS_QUEUE AAA_BITS_SINGLE
 #define AAA_BITS_TEXT(...)
 #define AAA_BITS_OWNING(...)
@@ -71,8 +80,12 @@
   using VyxVyxIs##Attr##Dirty = ::Aaa::AttrLog::DirtyMap<A::Key>::Entry;                           \
   auto newVyxIs##Attr##Dirty(A::Key key, bool flag) { return dirtyKeys(A{}).insert(key, flag); }   \
   void vyxIs##Attr##DirtyIs(A::Key key, bool flag) { dirtyKeys(A{}).mark(key, flag); }             \
-  bool vyxIs##Attr##DirtyDel(auto const& which) { return dirtyKeys(A{}).unmark(which); }
+  bool vyxIs##Attr##DirtyDel(A::Key key) { return dirtyKeys(A{}).unmark(key); }                    \
+  bool vyxIs##Attr##DirtyDel(::Aaa::AttrLog::DirtyMap<A::Key>::Map::Iterator& it) {                \
+    return dirtyKeys(A{}).unmark(it);                                                              \
+  }
 #define AAA_KEYS_SINGLE(...)
+#define AAA_KEYS_INDEX AAA_KEYS_MAP
 #define AAA_KEYS_QUEUE(...)
 #define AAA_KEYS_TEXT(...)
 #define AAA_KEYS_OWNING(...)

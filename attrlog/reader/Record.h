@@ -32,14 +32,14 @@ inline void tellOwner(AnyAdapter const& adapter, Vyx::MsgChannel::Mode mode) {
 class Record {
 public:
   /// Raises if a record is being applied already, or if the peer may not write.
-  Record(AnyAdapter& adapter, In& in, bool applies, unsigned count)
+  Record(AnyAdapter& adapter, AttributeId id, In& in, bool applies, unsigned count)
       : adapter_(adapter), in_(&in), start_(in.consumed()), count_(count) {
     if (!applies)
       return;
     if (adapter.vyx_bitSet().any(Flag::handlingInput)) [[unlikely]]
       Vyx::throwInternalException("entity reactor is already active");
     mark_.emplace(adapter);
-    adapter.requirePeerMayWrite();
+    adapter.requirePeerMayWrite(id);
   }
 
   In& in() const { return *in_; }

@@ -10,7 +10,7 @@ Gate checkGate(AnyAdapter const& adapter, AttributeId id, Vyx::VyxAttr const* de
     return Gate::notNow;
   if (adapter.isMuted() || !adapter.nboAttrLogOut())
     return Gate::nothingToSend;
-  if (flags.any(Flag::readOnlyMount))
+  if (flags.any(Flag::readOnlyMount) && !AnyAdapter::convertedToWritable(false))
     adapter.doThrowReadOnly(description);
   return Gate::open;
 }

@@ -35,10 +35,14 @@ public:
   bool prepareImmediateTransmission(AttributeId, bool noRoom) const {
     return inFlowOutStep() && !noRoom;
   }
-  /// Raises the internal exception if this is a read-only proxy. Access is fixed when a root is
-  /// mounted: no attribute is exempt, and no mount becomes writable later.
-  void requirePeerMayWrite() const {
-    if (vyx_bitSet().any(Flag::readOnlyProxy)) [[unlikely]]
+  /// Access is fixed when a root is mounted: no record is exempt from it, and no mount becomes
+  /// writable later.
+  static constexpr bool readOnlyRemoteOk(AttributeId) { return false; }
+  static constexpr bool convertedToWritable(bool) { return false; }
+  /// Raises the internal exception if this is a read-only proxy.
+  void requirePeerMayWrite(AttributeId id) const {
+    if (vyx_bitSet().any(Flag::readOnlyProxy) && !readOnlyRemoteOk(id) &&
+        !convertedToWritable(false)) [[unlikely]]
       throwReadOnlyProxy();
   }
 
