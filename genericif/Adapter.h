@@ -32,7 +32,8 @@ public:
     return new typename X::GenericIf_::GenericIf_Adapter_(entity, wrapper);
   }
 
-  Vyx::Ptr<Wrapper> vyxReactorAdapter() const { return wrapper_; }
+  Vyx::Ptr<Wrapper const> vyxReactorAdapter() const { return wrapper_; }
+  Vyx::Ptr<Wrapper> vyxReactorAdapter() { return wrapper_; }
   void vyxReactorAdapterIs(Vyx::Ptr<Wrapper> const& wrapper) { wrapper_ = wrapper.get(); }
   template <Keyed A> PendingChanges<A>& pending(A) { return std::get<PendingChanges<A>>(pending_); }
 
@@ -57,7 +58,7 @@ public:
   }
 
   /// The mark changes last, so a zombie takes its wrapper with it and a revival does not.
-  void vyxDoZombieReactors(bool zombie) {
+  virtual void vyxDoZombieReactors(bool zombie) {
     if (zombie == this->vyxMarkedForDeletion())
       return;
     if (this->entity())
@@ -66,9 +67,10 @@ public:
   }
 
 protected:
-  void forward(Notifying auto attr, auto const&... key) {
+  /// Holds the wrapper for the call, since a reactor may drop it.
+  template <Notifying A> void forward(A, auto const&... key) {
     if (wrapper_ && wrapper_->wantsChanges())
-      vyxReactorAdapter()->onChange(attr, key...);
+      A::call(static_cast<typename X::GenericIf_&>(*vyxReactorAdapter()), key...);
   }
 
 private:

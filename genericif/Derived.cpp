@@ -9,9 +9,14 @@ Vyx::String8 orDefault(Vyx::String8 const& configured, Vyx::String8 (*fallback)(
   return configured.empty() ? fallback() : configured;
 }
 
+// Made once, so that a read allocates no key, and never destroyed, so that a late one finds them.
+Vyx::String8 const& timeLimitKey = *new Vyx::String8("timeout");
+Vyx::String8 const& idleTimeoutKey = *new Vyx::String8("idletime");
+Vyx::String8 const& privilegeLevelKey = *new Vyx::String8("priv-lvl");
+
 /// The number with which an entry begins, in the property of the method that let the user in; 0 if
 /// there is none. It comes from a remote server, so it may be anything.
-long long granted(Session const& session, char const* key) {
+long long granted(Session const& session, Vyx::String8 const& key) {
   Vyx::Ptr<SessionProperty> const property = session.property(session.authenMethod());
   return property ? std::strtoll(property->attr(key).c_str(), nullptr, 10) : 0;
 }
@@ -36,15 +41,15 @@ Vyx::String8 derive(Schema<Config>::PasswordPrompt, Config const& config) {
 }
 
 double derive(Schema<Session>::TimeLimit, Session const& session) {
-  return secondsIn(granted(session, "timeout"));
+  return secondsIn(granted(session, timeLimitKey));
 }
 
 double derive(Schema<Session>::IdleTimeout, Session const& session) {
-  return secondsIn(granted(session, "idletime"));
+  return secondsIn(granted(session, idleTimeoutKey));
 }
 
 std::uint8_t derive(Schema<Session>::PrivilegeLevel, Session const& session) {
-  long long const level = granted(session, "priv-lvl");
+  long long const level = granted(session, privilegeLevelKey);
   return std::in_range<std::uint8_t>(level) ? static_cast<std::uint8_t>(level) : 0;
 }
 

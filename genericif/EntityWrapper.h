@@ -78,17 +78,18 @@ public:
     return start(id, key);
   }
 
-  // Changes, as the adapter forwards them
+protected:
+  // What the handlers `onX()` and `onX(key)` do
 
   template <Single A> void onChange(A attr) {
     if (!vyxOnAttribute(A::id))
       report(attr, false);
   }
-  template <Keyed A> void onChange(A attr, typename A::Key const& key) {
+  template <Keyed A> void onChange(A attr, typename A::Key key) {
     PendingChanges<A>& pending = adapter_->pending(attr);
-    pending.lastKey = key;
+    pending.lastKey = std::move(key);
     if (!vyxOnAttribute(A::id, &pending.count))
-      onAttribute(A::id, Vyx::wrap(key, isConst()));
+      onAttribute(A::id, Vyx::wrap(pending.lastKey, isConst()));
   }
   /// A change of a whole collection is never deferred.
   template <Keyed A> void onChange(A) { onAttribute(A::id); }
@@ -113,7 +114,7 @@ private:
     bool const found = Attributes::anyOf([&]<class A>(A) {
       if constexpr (Keyed<A>)
         if (A::id == id)
-          cursor = {*this, id, std::make_unique<Position<A>>(owner, key...)};
+          cursor = {*this, std::make_unique<Position<A>>(owner, key...)};
       return Keyed<A> && A::id == id;
     });
     return found ? std::move(cursor) : GenericIf::attributeIteratorConst(id);

@@ -46,6 +46,10 @@ template <class Self, Enumeration E> class EnumerationWrapper : public Vyx::Valu
 public:
   using Vyx::ValueWrapper<Self, E>::ValueWrapper;
 
+  /// The dictionary's ids are those of the enumerators, and would give this one a wrong name.
+  Vyx::String8 attributeString(Vyx::AttributeId id) const override {
+    return id == valueId ? "value" : Vyx::GenericIf::attributeString(id);
+  }
   Vyx::AttributeId attributeId(Vyx::String8 name) const override {
     return name == "value" ? valueId : Vyx::GenericIf::attributeId(name);
   }

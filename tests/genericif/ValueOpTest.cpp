@@ -68,6 +68,7 @@ TEST(ValueOp, ComparesAllButSessionIds) {
 TEST(ValueOp, AnEnumerationAnswersItsValueToEveryCode) {
   Wrapper const action = wrap(stopOnly, true);
   EXPECT_EQ(action->attributeId("value"), 1);
+  EXPECT_EQ(action->attributeString(1), "value");
   EXPECT_RAISES(action->attributeId("none"), Vyx::UnknownAttrException, "none");
   EXPECT_EQ(ask(action, 1, opSet, wrap(1U), wrap(none)), "AcctAction 'stopOnly'");
   EXPECT_FALSE(action->attributeOp({1, opGet}, nullptr, nullptr)->isConst());

@@ -78,6 +78,12 @@ TEST(Wrapper, ARequestAllocatesOnlyItsAnswer) {
   Wrapper const method = wrap(AuthzMethod("m"));
   EXPECT_EQ(ask(methods, 258, opSet, index, wrap(AuthzMethod())), "empty");
   EXPECT_EQ(ALLOCATIONS(methods->attributeOp({258, opSet}, index, method)), 0U);
+
+  auto const session = statusFactory("s")->sessionIs(SessionId(1));
+  session->propertyIs("")->attrIs("timeout", "5");
+  Wrapper const limits = wrap(session);
+  for (Vyx::AttributeId const id : {262, 263, 264})
+    EXPECT_EQ(ALLOCATIONS(limits->attributeOp({id, opGet}, nullptr, nullptr)), 1U) << id;
 }
 
 /// A wrapper of each of the 26 types.
@@ -96,7 +102,10 @@ std::vector<Wrapper> oneOfEach() {
 /// What a refused request must leave as it is.
 std::string stateOf(Wrapper const& wrapper) {
   auto const entity = Vyx::dynamicPtrCast<Vyx::GenericIfEntity>(wrapper);
-  return entity ? std::to_string(entity->obj()->version()) : show(wrapper);
+  if (!entity)
+    return show(wrapper);
+  return std::to_string(entity->obj()->version()) + ' ' +
+         std::to_string(entity->obj()->readCount());
 }
 
 /// Tries the attribute with every code, and with operands that are missing, wrong and right.
@@ -146,10 +155,11 @@ Wrapper unusual(Vyx::VyxType const& type) {
 }
 
 TEST(Wrapper, EveryStoredScalarTakesAndAnswersItsDescribedType) {
+  constexpr std::uint32_t settable = 0x2;
   int stored = 0;
   for (Wrapper const& wrapper : oneOfEach())
     for (auto const& attr : wrapper->type()->attributeQ()) {
-      if (!wrapper->type()->typeFlags().isEntity || !attr->flags().isSettable() ||
+      if (!wrapper->type()->typeFlags().isEntity || (attr->flags().first & settable) == 0 ||
           attr->keyType() || attr->valueType()->typeFlags().isEntity)
         continue;
       SCOPED_TRACE(attr->name().c_str());

@@ -5,12 +5,11 @@ namespace Vyx {
 using Iterator = GenericIf::AttributeIteratorConst;
 
 Iterator::AttributeIteratorConst(Iterator const& other)
-    : wrapper_(other.wrapper_), id_(other.id_),
+    : wrapper_(other.wrapper_),
       state_(wrapper_ ? wrapper_->attributeIterator_iterClone(other) : nullptr) {}
 
 Iterator& Iterator::operator=(Iterator other) noexcept {
   wrapper_.swap(other.wrapper_);
-  std::swap(id_, other.id_);
   state_.swap(other.state_);
   return *this;
 }

@@ -29,15 +29,12 @@ class VYX_API GenericIf::AttributeIteratorConst {
 public:
   /// At the end of nothing.
   AttributeIteratorConst() = default;
-  AttributeIteratorConst(GenericIf const& wrapper, AttributeId id,
-                         std::unique_ptr<IteratorState> state)
-      : wrapper_(const_cast<GenericIf*>(&wrapper)), id_(id), state_(std::move(state)) {}
+  AttributeIteratorConst(GenericIf const& wrapper, std::unique_ptr<IteratorState> state)
+      : wrapper_(const_cast<GenericIf*>(&wrapper)), state_(std::move(state)) {}
   AttributeIteratorConst(AttributeIteratorConst const& other);
   AttributeIteratorConst(AttributeIteratorConst&&) noexcept = default;
   AttributeIteratorConst& operator=(AttributeIteratorConst other) noexcept;
   ~AttributeIteratorConst();
-
-  AttributeId attributeId() const { return id_; }
 
   /// Does it stand on a member?
   explicit operator bool() const { return wrapper_ && wrapper_->attributeIterator_nonNull(*this); }
@@ -51,7 +48,6 @@ private:
   friend class GenericIf;
 
   Ptr<GenericIf> wrapper_;
-  AttributeId id_ = 0;
   mutable std::unique_ptr<IteratorState> state_;
 };
 

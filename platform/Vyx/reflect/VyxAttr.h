@@ -16,10 +16,8 @@ public:
     std::uint32_t first = 0;
     std::uint32_t second = 0;
 
-    bool isSettable() const { return (first & 0x2) != 0; }
     /// The attribute makes and owns the entities that it holds.
     bool isInstantiating() const { return (second & 0x10000000) != 0; }
-    bool operator==(AttrFlags const&) const = default;
   };
 
   class VyxAttrIntrospectionFlags {

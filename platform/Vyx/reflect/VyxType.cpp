@@ -18,8 +18,8 @@ Dictionary& dictionary() {
 
 } // namespace
 
-VyxType::VyxType(Name name, VyxType* scope, VyxType* supertype, VyxTypeFlags const& flags)
-    : Entity(name), fullName_(name), scope_(scope), supertype_(supertype), flags_(flags),
+VyxType::VyxType(Name name, VyxType*, VyxType* supertype, VyxTypeFlags const& flags)
+    : Entity(name), fullName_(name), supertype_(supertype), flags_(flags),
       table_(makePtr<VyxAttr>(std::move(name), 0)) {}
 
 VyxType::~VyxType() = default;

@@ -68,8 +68,6 @@ public:
     return genericIf(static_cast<void const*>(nullptr), isConst);
   }
 
-  /// The type in which this one is nested, or null.
-  VyxType* scope() const { return scope_; }
   VyxType* supertype() const { return read(supertype_); }
   std::vector<Ptr<VyxType>> const& derivedTypeQ() const { return derivedTypes_; }
   void derivedTypeQEnq(Ptr<VyxType> const& type) { derivedTypes_.push_back(type); }
@@ -106,6 +104,7 @@ public:
   Ptr<VyxAttr> const& defaultCollection() const { return defaultCollection_; }
   void defaultCollectionIs(Ptr<VyxAttr> const& attr) { defaultCollection_ = attr; }
 
+  /// Types do not nest, so `scope` is null.
   VyxType(Name name, VyxType* scope, VyxType* supertype, VyxTypeFlags const& flags);
   ~VyxType() override;
 
@@ -113,7 +112,6 @@ private:
   [[noreturn]] void throwNoFactory() const;
 
   String8 fullName_;
-  VyxType* scope_;
   VyxType* supertype_;
   std::vector<Ptr<VyxType>> derivedTypes_;
   VyxTypeFlags flags_;
