@@ -44,11 +44,11 @@ void cannotConvert(Position const& it, Position const& end, VyxType const* wante
       concat({"cannot convert ", it.upTo(end), " to ", wanted->fullName().view()}).view());
 }
 
-void needEnd(Position const& it, String8 const& text) {
+void needEnd(Position const& it, char const* subject) {
   if (!it.atEnd())
-    throwRangeException(format("junk at column %lld deserializing %s",
-                               static_cast<long long>(it.offset()), text.c_str())
-                            .view());
+    throwRangeException(
+        format("junk at column %lld deserializing %s", static_cast<long long>(it.offset()), subject)
+            .view());
 }
 
 } // namespace Vyx

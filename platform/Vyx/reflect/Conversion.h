@@ -15,8 +15,8 @@ VYX_API Ptr<Entity> sequenceToValueOfPtr(String8::IteratorConst& it,
 [[noreturn]] VYX_API void cannotConvert(String8::IteratorConst const& it,
                                         String8::IteratorConst const& end, VyxType const* wanted);
 
-/// Raises the range exception unless `it` has reached the end of `text`.
-VYX_API void needEnd(String8::IteratorConst const& it, String8 const& text);
+/// Raises the range exception, which quotes `subject`, unless `it` has reached the end of its text.
+VYX_API void needEnd(String8::IteratorConst const& it, char const* subject);
 
 template <class X>
 Ptr<X> sequenceToValue(String8::IteratorConst& it, String8::IteratorConst const& end, Ptr<X>*) {
@@ -28,7 +28,7 @@ Ptr<X> sequenceToValue(String8::IteratorConst& it, String8::IteratorConst const&
   return typed;
 }
 
-/// The T whose text form is all of `text`.
+/// The T whose text form is all of `text`. No error quotes a plain string: it may be a secret.
 template <class T> T strepToValue(String8 const& text) {
   String8::IteratorConst it = text.begin();
   T value = [&, end = text.end()] {
@@ -37,7 +37,7 @@ template <class T> T strepToValue(String8 const& text) {
     else
       return sequenceToValue(it, end, static_cast<T*>(nullptr));
   }();
-  needEnd(it, text);
+  needEnd(it, std::same_as<T, String8> ? "a string" : text.c_str());
   return value;
 }
 

@@ -131,6 +131,12 @@ TEST(TypeObject, WrapsADefaultAndReadsTheTextFormBack) {
 TEST(TypeObject, RefusesABadText) {
   EXPECT_RAISES(type("Aaa::UserId").genericIf("12x", false), RangeException,
                 "junk at column 2 deserializing 12x");
+  // A plain string may be a key, and is never quoted.
+  for (auto const& each : {std::pair{"'secret'x", "junk at column 8 deserializing a string"},
+                           {"secret", "expected a quoted string"},
+                           {"'secret", "unterminated string"},
+                           {"'se\\cret'", "bad escape in string"}})
+    EXPECT_RAISES(type("Vyx::String").genericIf(each.first, false), RangeException, each.second);
   EXPECT_RAISES(type("AaaPlugin::Timeout").genericIf("0.5", false), RangeException,
                 "Timeout::value < 1.0 or > 1000.0 not allowed");
   EXPECT_RAISES(type("Aaa::AcctAction").genericIf("'often'", false), RangeException, "AcctAction");
