@@ -144,6 +144,17 @@ TEST_F(Delivery, AnExceptionReachesTheDrainButNotTheMutator) {
   EXPECT_EQ(log.take(), "276[Name 'g'] 280");
 }
 
+TEST_F(Delivery, AReactorThatRaisesCostsTheOthersNothing) {
+  auto const later = Vyx::makePtr<Listener>(log, "later");
+  wrapper->reactorIs(later);
+  wrapper->deferredIs(true);
+  config->hostgroupIs("g");
+  listener->next = [] { throw std::runtime_error("first"); };
+  later->next = [] { throw std::runtime_error("second"); };
+  EXPECT_RAISES(wrapper->drain(), std::runtime_error, "first");
+  EXPECT_EQ(log.take(), "276[Name 'g'] later276[Name 'g']");
+}
+
 TEST_F(Delivery, ReactorsComeAndGoDuringAReport) {
   auto const leaving = Vyx::makePtr<Listener>(log, "leaving");
   wrapper->reactorIs(leaving);

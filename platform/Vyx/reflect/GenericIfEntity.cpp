@@ -4,6 +4,7 @@
 #include <Vyx/reflect/Builtin.h>
 
 #include <algorithm>
+#include <exception>
 
 namespace Vyx {
 namespace {
@@ -87,9 +88,18 @@ void GenericIfEntity::onAttribute(AttributeId id, Ptr<GenericIf const> const& ke
     return;
   Hold const hold(*this);
   std::shared_ptr<Reactors const> const snapshot = reactors_;
-  for (Ptr<Reactor> const& reactor : *snapshot)
-    if (snapshot == reactors_ || hasReactor(reactor))
-      reactor->onAttribute(*this, id, key);
+  std::exception_ptr firstFailure;
+  for (Ptr<Reactor> const& reactor : *snapshot) {
+    try {
+      if (snapshot == reactors_ || hasReactor(reactor))
+        reactor->onAttribute(*this, id, key);
+    } catch (...) {
+      if (!firstFailure)
+        firstFailure = std::current_exception();
+    }
+  }
+  if (firstFailure)
+    std::rethrow_exception(firstFailure);
 }
 
 bool GenericIfEntity::vyxOnAttribute(AttributeId id, std::uint8_t* changeCount) {

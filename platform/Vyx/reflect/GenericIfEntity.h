@@ -27,8 +27,8 @@ public:
     /// `key` names the member of a collection that changed. It is empty for a collection that
     /// changed in several members, and for any other attribute.
     ///
-    /// An exception ends the report, so later reactors of this wrapper miss it. It reaches the
-    /// caller of `drain` or `replay`, but not the caller of the entity's mutator.
+    /// An exception keeps no other reactor from hearing of this change. The first one then reaches
+    /// the caller of `drain` or `replay`, but not the caller of the entity's mutator.
     virtual void onAttribute(GenericIfEntity& wrapper, AttributeId id,
                              Ptr<GenericIf const> const& key) = 0;
   };
@@ -57,7 +57,6 @@ public:
   void reactorDel(Ptr<Reactor> const& reactor);
 
   /// While it is on, changes wait for `drain`. Switching it off drains.
-  bool deferred() const { return deferred_; }
   void deferredIs(bool deferred);
   bool hasDeferredChanges() const { return !waiting_.empty(); }
   /// Reports each attribute that has changed once, in the order of their first changes. Changes
