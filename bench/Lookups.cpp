@@ -12,6 +12,8 @@
 namespace {
 
 constexpr std::uint32_t members = 100'000;
+/// The first pass of a repetition finds the caches as another job has left them.
+constexpr std::int64_t passes = 3;
 
 std::uint32_t itself(std::uint32_t number) { return number; }
 std::string userName(std::uint32_t number) { return "user" + std::to_string(number); }
@@ -76,7 +78,7 @@ void plainFindAccount(State& state) {
 
 } // namespace
 
-BENCHMARK(findSession);
-BENCHMARK(findAccount);
-BENCHMARK(plainFindSession);
-BENCHMARK(plainFindAccount);
+BENCHMARK(findSession)->Iterations(passes* members)->Repetitions(30);
+BENCHMARK(findAccount)->Iterations(passes* members)->Repetitions(30);
+BENCHMARK(plainFindSession)->Iterations(passes* members)->Repetitions(30);
+BENCHMARK(plainFindAccount)->Iterations(passes* members)->Repetitions(30);

@@ -101,7 +101,7 @@ void heap(State& state) {
 
 BENCHMARK(carryChange);
 BENCHMARK(plainCarryChange);
-BENCHMARK(build<100000>)->Iterations(100000);
-BENCHMARK(transfer<100000>)->Iterations(100000);
-BENCHMARK(transfer<10000>)->Iterations(10000);
+BENCHMARK(build<100000>)->Iterations(100000)->Repetitions(15);
+BENCHMARK(transfer<100000>)->Iterations(100000)->Repetitions(15);
+BENCHMARK(transfer<10000>)->Iterations(10000)->Repetitions(30);
 BENCHMARK(heap)->Iterations(1)->Repetitions(1);
