@@ -41,7 +41,7 @@ public:
     NotifieeConst::isRegisteredNotifieeIs(false);
   }
   /// The entity is being destroyed, which only a wrapper that was made weak can witness.
-  void forgetEntity() { forgetNotifier(); }
+  void onEntityGone() { forgetNotifier(); }
 
   void hasNotificationActiveIs(bool active) final {
     if (active == hasNotificationActive())
