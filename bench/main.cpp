@@ -1,7 +1,7 @@
 // Runs the jobs and prints each beside its baseline and its limit.
 //
-// Other work on the machine can only add to a time. So the jobs are repeated in random order, and
-// the least CPU time of each is the one that counts.
+// The jobs are repeated in random order, so that all meet the same noise, and the median CPU time
+// of each counts. The least would be luck: one side of a pair may catch a quiet moment alone.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -44,6 +44,11 @@ constexpr Size sizes[] = {
     {"more at the receiving end", "receiver", 800},
 };
 
+double median(std::vector<double> figures) {
+  std::sort(figures.begin(), figures.end());
+  return figures[figures.size() / 2];
+}
+
 char const* verdict(double figure, double limit) { return figure <= limit ? "" : "  OVER"; }
 
 /// Leaves out the rows whose jobs did not run.
@@ -70,9 +75,7 @@ private:
       failed_ = true;
       return;
     }
-    double const time = run.GetAdjustedCPUTime();
-    double& least = nanoseconds_.try_emplace(job, time).first->second;
-    least = std::min(least, time);
+    nanoseconds_[job].push_back(run.GetAdjustedCPUTime());
     bytes_.insert(run.counters.begin(), run.counters.end());
   }
 
@@ -81,8 +84,8 @@ private:
     for (auto const& [title, job, baseline, limit] : ratios) {
       if (!nanoseconds_.contains(job) || !nanoseconds_.contains(baseline))
         continue;
-      double const ours = nanoseconds_.at(job);
-      double const plain = nanoseconds_.at(baseline);
+      double const ours = median(nanoseconds_.at(job));
+      double const plain = median(nanoseconds_.at(baseline));
       std::printf("%-40s %9.2f %9.2f %6.2fx %6.2fx%s\n", title, ours, plain, ours / plain, limit,
                   verdict(ours / plain, limit));
     }
@@ -98,7 +101,7 @@ private:
     }
   }
 
-  std::map<std::string, double> nanoseconds_;
+  std::map<std::string, std::vector<double>> nanoseconds_;
   benchmark::UserCounters bytes_;
   bool failed_ = false;
 };
