@@ -58,9 +58,14 @@ void describe(IntrospectionReactor const& reactor, TypeDescription const& from) 
   bool const isEntity = from.category == Category::entity;
   reactor.handleType(&type, isEntity ? Vyx::Entity::_fwkType() : nullptr);
   type.sizeIs(from.size);
-  type.isValueIs(!isEntity);
-  type.isEnumTypeIs(from.category == Category::enumeration);
-  type.isEntityIs(isEntity);
+  // Only the flags that hold are set: a value, possibly an enumeration, or else an entity.
+  if (isEntity) {
+    type.isEntityIs(true);
+  } else {
+    type.isValueIs(true);
+    if (from.category == Category::enumeration)
+      type.isEnumTypeIs(true);
+  }
   type.hasGenericIfSupportIs(true);
   addArguments(type, from.arguments);
   if (isEntity)
@@ -118,6 +123,7 @@ void ModelFile::makeTypeObjects() const {
     if (each.keepPointerAccess)
       each.keepPointerAccess();
   }
+  Vyx::Entity::_fwkType(); // the base whose attributes every entity type takes over
   keepPointerAccess<Vyx::Entity>();
 }
 
