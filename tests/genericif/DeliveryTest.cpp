@@ -1,4 +1,5 @@
 #include "tests/genericif/Client.h"
+#include "tests/support/Connection.h"
 
 #include <functional>
 
@@ -188,6 +189,24 @@ TEST_F(Delivery, AWrapperThatWasOffHearsLast) {
   config->shellIs("sh");
   EXPECT_EQ(log.take(), "second280 second274 274");
   EXPECT_FALSE(wrapper->isRegisteredNotifiee());
+}
+
+TEST_F(Delivery, TheLinksHearFirstAndTheWrappersInTheOrderOfTheirMaking) {
+  auto const second = watch(config, "second");
+  Connection connection;
+  connection.replicate(config, configFactory("replica"));
+  auto const third = watch(config, "third");
+  std::vector<Ptr<Vyx::PtrInterface::NotifieeConst>> reactors;
+  using List = Vyx::ListRaw<Vyx::Entity::NotifieeConst>;
+  for (auto const* each = config->notifiees().first(); each; each = List::next(*each))
+    reactors.push_back(each->vyxReactor());
+  ASSERT_EQ(reactors.size(), 4U);
+  EXPECT_TRUE(reactors[0]->isStreamAdapter());
+  EXPECT_EQ(reactors[1], wrapper);
+  EXPECT_EQ(reactors[2], second);
+  EXPECT_EQ(reactors[3], third);
+  config->dscpValueIs(1);
+  EXPECT_EQ(log.take(), "280 second280 third280");
 }
 
 TEST_F(Delivery, ARevivedZombieHasItsAdapterBackButStaysOff) {
