@@ -35,13 +35,13 @@
   bool vyxHandle##Attr##SerializeColl() { return ::Aaa::AttrLog::flush(A{}, *this); }
 #define AAA_HANDLERS_MAP(A, attr, Attr)                                                            \
   AAA_HANDLERS_KEYED(A, attr, Attr)                                                                \
-  bool vyxHandle##Attr##SerializeSing(A::Key key, A::Value const& value, bool isDelete) {          \
-    return ::Aaa::AttrLog::writeElement(A{}, *this, key, value, isDelete);                         \
+  void vyxHandle##Attr##SerializeSing(A::Key key, A::Value const& value, bool isDelete) {          \
+    ::Aaa::AttrLog::writeElement(A{}, *this, key, value, isDelete);                                \
   }
 #define AAA_HANDLERS_INDEX(A, attr, Attr)                                                          \
   AAA_HANDLERS_KEYED(A, attr, Attr)                                                                \
-  bool vyxHandle##Attr##SerializeSing(A::Key key, ::Aaa::Held<A> const& member) {                  \
-    return ::Aaa::AttrLog::writeElement(A{}, *this, key, member);                                  \
+  void vyxHandle##Attr##SerializeSing(A::Key key, ::Aaa::Held<A> const& member) {                  \
+    ::Aaa::AttrLog::writeElement(A{}, *this, key, member);                                         \
   }
 #define AAA_HANDLERS_QUEUE AAA_HANDLERS_MAP
 #define AAA_HANDLERS_OWNING(A, attr, Attr)                                                         \
