@@ -36,7 +36,8 @@ Ptr<VyxAttr> build(VyxAttr& table, AttributeDescription const& from) {
   if (from.keyType)
     attr->keyTypeIs(from.keyType());
   addArguments(*attr, from.memberArguments);
-  attr->keyAttrNameIs(from.keyAttrName);
+  if (!from.keyAttrName.empty())
+    attr->keyAttrNameIs(from.keyAttrName);
   if (from.form == Form::children)
     attr->initialCountIs(0);
   attr->introspectionFlagsIs(from.flags.introspection);
@@ -51,6 +52,13 @@ void describe(IntrospectionReactor const& reactor, VyxType& type,
                                     from.flags.introspection, from.id);
   else if (from.form != Form::hidden)
     announce(reactor, type, build(*type.type_Attr(), from));
+}
+
+/// An enumeration, or a value that is built from its `value` alone.
+bool namesItsValue(TypeDescription const& type) {
+  if (type.category != Category::value)
+    return type.category == Category::enumeration;
+  return type.arguments.size() == 1 && type.arguments.front().name == "value";
 }
 
 void describe(IntrospectionReactor const& reactor, TypeDescription const& from) {
@@ -73,7 +81,7 @@ void describe(IntrospectionReactor const& reactor, TypeDescription const& from) 
       announce(reactor, type, inherited->inheritedBy(&type));
   for (AttributeDescription const& attribute : from.attributes)
     describe(reactor, type, attribute);
-  if (!isEntity)
+  if (namesItsValue(from))
     type.valAttrIs(type.type_Attr()->attr("value").get());
   if (!from.defaultCollection.empty())
     type.defaultCollectionIs(type.type_Attr()->attr(from.defaultCollection));
