@@ -145,4 +145,13 @@ TEST_F(MemberQueue, NothingIsAppendedBehindTheHighestIndex) {
   EXPECT_EQ(state(), "0d [0,1)");
 }
 
+TEST(HostGroup, EndsWithoutAWordAboutItsMembers) {
+  auto group = hostGroupFactory("group");
+  group->memberEnq(server("a"));
+  group->memberIs(7, server("b"));
+  auto const recorder = record(group);
+  group = nullptr;
+  EXPECT_EQ(recorder->take(), "onZeroReferences()");
+}
+
 } // namespace
