@@ -39,6 +39,21 @@ TEST_F(StateAdapter, IsFoundByItsStreamAndHearsBeforeAnyObserver) {
   EXPECT_EQ(recorder->take(), "onDscpValue() 11");
 }
 
+TEST_F(StateAdapter, OnAStreamWithoutADemuxerTheLookupStopsAtTheFirstOtherAdapter) {
+  auto const bare = makePtr<Vyx::NboAttrLog::Out>();
+  auto const mountBare = [&] {
+    return config->vyxNboAttrLogSaIs(Vyx::Flag::weakHold, 1, bare, nullptr);
+  };
+  auto const first = mountBare();
+  EXPECT_EQ(config->vyxNboAttrLogSa(bare), first);
+  mount(config);
+  EXPECT_EQ(config->vyxNboAttrLogSa(bare), nullptr);
+  auto const second = mountBare();
+  EXPECT_NE(second, first);
+  EXPECT_EQ(config->vyxNboAttrLogSa(bare), second);
+  EXPECT_EQ(config->notifiees().count(), 3U);
+}
+
 TEST_F(StateAdapter, RemovalMakesOnlyTheDemuxerForgetIt) {
   auto adapter = mount(config);
   EXPECT_EQ(config->vyxNboAttrLogSaDel(makePtr<Vyx::NboAttrLog::Out>()), nullptr);
@@ -169,6 +184,12 @@ TEST_F(StateAdapter, ChildrenInheritFlagsAndMayGoUnannouncedTheSecondTime) {
   EXPECT_EQ(servers->vyxNboAttrLogSa(out)->vyx_bitSet().value(), 0x6100048U);
   config->hostgroupNotify("a");
   EXPECT_RECORDS(written(), child(3, 276, text("a"), 5));
+
+  // The bit comes from the parent's flags each time, not from those that the child had.
+  config->vyxNboAttrLogSa(out)->vyx_bitSet().clear(Vyx::Flag::noAnnouncement);
+  config->hostgroupNotify("a");
+  EXPECT_RECORDS(written(), child(3, 276, text("a"), 5));
+  EXPECT_EQ(servers->vyxNboAttrLogSa(out)->vyx_bitSet().value(), 0x4100048U);
 }
 
 TEST_F(StateAdapter, TheTypeMountsAChildByTheNameOfItsAttribute) {
@@ -196,6 +217,35 @@ TEST_F(StateAdapter, SyncModesSweepOnlyUnderTheInputMark) {
     EXPECT_EQ(methods->method().size(), mark ? 0U : 1U);
   }
   EXPECT_RECORDS(drained());
+}
+
+TEST_F(StateAdapter, UnderTheInputMarkTransactionsMarkChildrenAndSweepAllButSingleOnes) {
+  // A new adapter closes its transactions at once: a member without an adapter here goes.
+  status->accountIs("ops", UserId(1));
+  auto const counters = status->countersIs();
+  mount(status, Vyx::Flag::handlingInput);
+  EXPECT_EQ(status->account().size(), 0U);
+  EXPECT_EQ(status->counters(), counters);
+
+  auto const adapter = mount(config);
+  auto const single = config->defaultLoginMethodListIs("d");
+  config->hostgroupIs("a");
+  auto const named = config->hostgroupIs("b");
+  written();
+  auto const adapterOf = [&](Vyx::Entity& child) { return child.vyxNboAttrLogSa(out); };
+  adapter->vyx_bitSet().set(Vyx::Flag::handlingInput);
+  adapter->syncModeIs(Adapter::SyncMode::synchronizing);
+  for (Vyx::Entity* const child :
+       std::initializer_list<Vyx::Entity*>{single.get(), config->hostgroup("a").get(), named.get()})
+    EXPECT_TRUE(adapterOf(*child)->vyx_bitSet().any(Vyx::Flag::resyncMark));
+  adapterOf(*named)->vyx_bitSet().clear(Vyx::Flag::resyncMark); // as when the peer names it again
+  adapter->vyx_bitSet().set(Vyx::Flag::handlingInput);
+  adapter->syncModeIs(Adapter::SyncMode::synchronized);
+  EXPECT_EQ(config->hostgroup().size(), 1U);
+  EXPECT_EQ(config->hostgroup("b"), named);
+  EXPECT_EQ(config->defaultLoginMethodList(), single);
+  EXPECT_EQ(adapter->vyx_bitSet().value(), 0x4100040U);
+  EXPECT_RECORDS(drained(), ended(9));
 }
 
 TEST_F(StateAdapter, ReplaysAChangeFromTheEntityWhateverTheSign) {
