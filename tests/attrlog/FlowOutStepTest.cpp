@@ -35,12 +35,26 @@ TEST_F(FlowOutStep, WritesWhatIsMarkedInIdOrderWithTheLatestValues) {
 }
 
 TEST_F(FlowOutStep, TheStartIdDividesTheAttributes) {
+  config->shellIs("sh");
   auto const adapter = mount(config);
   for (int const above : {281, 0x7fffffff, -1})
     EXPECT_FALSE(adapter->flowOutIs(out, {}, false, above)->hasDirtyAttributes()) << above;
-  demuxer->createFlowOut(*adapter, {}, false, 276);
-  EXPECT_RECORDS(drained(), beginMarker(3, 276), commitMarker(3, 276), fixed(3, 277, u8(0)),
-                 fixed(3, 280, u32(0)));
+  Record const from277[] = {fixed(3, 277, u8(0)), fixed(3, 280, u32(0))};
+  struct Case {
+    Vyx::AttributeId start;
+    List records;
+  };
+  // clang-format off
+  for (Case const& each : {
+           Case{277, {from277[0], from277[1]}},
+           Case{276, {beginMarker(3, 276), commitMarker(3, 276), from277[0], from277[1]}},
+           Case{270, {beginMarker(3, 270), commitMarker(3, 270), fixed(3, 271, u8(0)),
+                      beginMarker(3, 273), commitMarker(3, 273), {3, 274, chunk("sh")},
+                      beginMarker(3, 276), commitMarker(3, 276), from277[0], from277[1]}}}) {
+    // clang-format on
+    demuxer->createFlowOut(*adapter, {}, false, each.start);
+    EXPECT_EQ(drained(), each.records) << each.start;
+  }
 }
 
 TEST_F(FlowOutStep, AnswersWhereTheNextOneBegins) {
