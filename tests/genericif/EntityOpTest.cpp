@@ -22,6 +22,7 @@ TEST(EntityOp, ScalarsConstantsAndPrompts) {
           {260, opGet, {}, {}, "String 'Username: '", 0, 1},
           {259, opSet, {}, text(" "), "empty", 1},
           {260, opGet, {}, {}, "String ' '", 0, 1},
+          {258, opGet, {}, {}, "String 'Username: '"},
           {263, opGet, {}, {}, "String 'Password: '", 0, 1},
           {262, opSet, {}, text("PIN"), "empty", 1},
           {263, opGet, {}, {}, "String 'PIN'", 0, 1},
