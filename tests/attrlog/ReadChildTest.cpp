@@ -63,6 +63,39 @@ TEST(ReadChild, AnAccountWithAnotherUserIdIsReplacedAndTheIndexStays) {
   EXPECT_EQ(status.sent(), List{});
 }
 
+TEST(ReadChild, TheOwnerHearsOfAChildOnlyWhenItIsApplied) {
+  using Vyx::MsgChannel::Mode;
+  struct Case {
+    Record record;
+    bool applies;
+    Mode mode;
+  };
+  Case const cases[] = {
+      {child(3, 258, text("bob") + u32(7), 9), true, Mode::data},
+      {child(3, 261, u32(2), 9), true, Mode::data},
+      {child(3, 263, "", 9), true, Mode::data},
+      {{3, -258, text("ann")}, true, Mode::idle},
+      {{3, -263}, true, Mode::idle},
+      {child(3, 258, text("bob") + u32(7), 9), false, Mode::idle},
+      {child(3, 261, u32(2), 9), false, Mode::idle},
+      {child(3, 263, "", 9), false, Mode::idle},
+      // A reference tells it on either path.
+      {{3, 259, u64(5)}, false, Mode::data},
+      {{3, 262, u32(100) + u64(7)}, false, Mode::data},
+  };
+  for (auto const& [record, applies, mode] : cases) {
+    Mirror<Aaa::Status> status("status");
+    status.receive({child(3, 258, text("ann") + u32(42), 5), child(3, 261, u32(1), 7)});
+    Vyx::MsgChannel::Constrainer::VyxEntry* const owner = status.adapter(3).owner();
+    owner->modeIs(Mode::idle);
+    if (applies)
+      status.receive({record});
+    else
+      status.present(record, status.link.demuxer().out()->reverseLog());
+    EXPECT_EQ(owner->mode(), mode) << record << (applies ? " applied" : " read");
+  }
+}
+
 TEST(ReadChild, ANotifieesNameInUseExceptionDoesNotCostTheChild) {
   Mirror<Aaa::Config> config("aaa");
   config.recorder->rethrows = true;
