@@ -73,11 +73,14 @@ TEST_F(PendingText, OfAPropertyGoesOnUnderItsOwnKey) {
 }
 
 TEST_F(PendingText, OfAPropertyIsAbortedByAChange) {
-  mount(property);
+  auto const adapter = mount(property);
   halfSendProperty();
   property->attrIs("k", "skipped");
   property->attrIs("k", "new");
-  EXPECT_RECORDS(drained(), abortMarker(3, 258), {3, 258, text("k") + chunk("new")});
+  // The abort leaves first, even from a step that is to write nothing.
+  EXPECT_EQ(adapter->handleAttrFlowOut(259), 0);
+  EXPECT_RECORDS(written(), abortMarker(3, 258));
+  EXPECT_RECORDS(drained(), {3, 258, text("k") + chunk("new")});
 }
 
 TEST_F(PendingText, OfAPropertyIsAbortedByADeletion) {
