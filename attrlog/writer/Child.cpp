@@ -11,10 +11,10 @@ void bindChild(AnyAdapter const& parent, Vyx::Entity& child) {
   Ptr<AnyAdapter> const adapter =
       child.vyxNboAttrLogSaIs(parent.childFlags(), childWord, out, parent.owner());
   EntityId const id = in.nextEntityId();
+  adapter->doEntityIdIs(id, *demuxer);
   if (!parent.entityId().assigned())
     in.overwriteEntityId(parent.entityId());
   adapter->vyx_bitSet().clear(Flag::resyncMark);
-  adapter->doEntityIdIs(id, *demuxer);
 }
 
 } // namespace Aaa::AttrLog
