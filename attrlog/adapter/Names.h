@@ -20,7 +20,7 @@
 #define AAA_SHAPE_Child(GROUP, ...)     GROUP##_SINGLE(__VA_ARGS__) GROUP##_OWNING(__VA_ARGS__)
 #define AAA_SHAPE_Children(GROUP, ...)  GROUP##_INDEX(__VA_ARGS__) GROUP##_OWNING(__VA_ARGS__)
 #define AAA_SHAPE_Map(GROUP, ...)       GROUP##_MAP(__VA_ARGS__)
-#define AAA_SHAPE_TextMap(GROUP, ...)   GROUP##_MAP(__VA_ARGS__)
+#define AAA_SHAPE_TextMap(GROUP, ...)   GROUP##_TEXT_MAP(__VA_ARGS__)
 #define AAA_SHAPE_Index(GROUP, ...)     GROUP##_INDEX(__VA_ARGS__)
 #define AAA_SHAPE_SelfIndex(GROUP, ...) GROUP##_INDEX(__VA_ARGS__)
 #define AAA_SHAPE_Queue(GROUP, ...)     GROUP##_QUEUE(__VA_ARGS__)
@@ -44,6 +44,12 @@
     ::Aaa::AttrLog::writeElement(A{}, *this, key, member);                                         \
   }
 #define AAA_HANDLERS_QUEUE AAA_HANDLERS_MAP
+// A value may leave over several steps, so its writer answers whether all of it has gone.
+#define AAA_HANDLERS_TEXT_MAP(A, attr, Attr)                                                       \
+  AAA_HANDLERS_KEYED(A, attr, Attr)                                                                \
+  bool vyxHandle##Attr##SerializeSing(A::Key key, A::Value const& value, bool isDelete) {          \
+    return ::Aaa::AttrLog::writeElement(A{}, *this, key, value, isDelete);                         \
+  }
 #define AAA_HANDLERS_OWNING(A, attr, Attr)                                                         \
   Vyx::Ptr<::Aaa::AttrLog::AnyAdapter> attr##NboAttrLogAdapterIs(                                  \
       Vyx_BitSet flags, Vyx::ValidPtr<A::Value> const& child, unsigned word, ::Aaa::OutPtr const&, \
@@ -61,6 +67,7 @@
 #define AAA_HOOKS_SINGLE(A, attr, Attr) void on##Attr() override { forward(A{}); }
 #define AAA_HOOKS_MAP(A, attr, Attr) void on##Attr(A::Key key) override { forward(A{}, key); }
 #define AAA_HOOKS_INDEX AAA_HOOKS_MAP
+#define AAA_HOOKS_TEXT_MAP AAA_HOOKS_MAP
 #define AAA_HOOKS_QUEUE AAA_HOOKS_MAP
 #define AAA_HOOKS_TEXT(...)
 #define AAA_HOOKS_OWNING(...)
@@ -71,6 +78,7 @@
 #define AAA_BITS_MAP(A, attr, Attr)                                                                \
   void vyx##Attr##HasSyncedIs(bool synced) { flowOut.bitIs(A{}, synced); }
 #define AAA_BITS_INDEX AAA_BITS_MAP
+#define AAA_BITS_TEXT_MAP AAA_BITS_MAP
 #define AAA_BITS_QUEUE AAA_BITS_SINGLE
 #define AAA_BITS_TEXT(...)
 #define AAA_BITS_OWNING(...)
@@ -86,6 +94,7 @@
   }
 #define AAA_KEYS_SINGLE(...)
 #define AAA_KEYS_INDEX AAA_KEYS_MAP
+#define AAA_KEYS_TEXT_MAP AAA_KEYS_MAP
 #define AAA_KEYS_QUEUE(...)
 #define AAA_KEYS_TEXT(...)
 #define AAA_KEYS_OWNING(...)
