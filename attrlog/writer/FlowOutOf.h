@@ -30,6 +30,8 @@ public:
   bool empty() const { return map_.empty(); }
 
   Ptr<Entry> insert(Key const& key, bool flag) {
+    if (map_.empty())
+      taken_ = nullptr; // the next pass starts at the first key
     auto entry = Vyx::makePtr<Entry>(key, flag);
     map_.insert(*entry);
     return entry;
@@ -44,8 +46,9 @@ public:
   bool unmark(Key const& key) { return !empty() && flagOf(map_.remove(map_.find(key))); }
   bool unmark(typename Map::Iterator const& it) { return flagOf(map_.remove((*it).get())); }
 
-  /// Removes and answers the key after the one taken last, going round at the end. So no key
-  /// waits for ever, and no step searches the buckets that earlier steps have emptied.
+  /// Removes and answers the key after the one taken last, going round at the end. So a pass that
+  /// paused goes on where it stopped: no key waits for ever, and no step searches the buckets that
+  /// earlier steps have emptied.
   Key takeNext() {
     Entry* next = taken_ ? map_.findNext(*taken_) : nullptr;
     taken_ = map_.remove(next ? next : (*map_.begin()).get());

@@ -106,6 +106,23 @@ TEST_F(FlowOutStep, DirtyKeysLeaveAsTheyAreByThenWithoutMarkers) {
   EXPECT_RECORDS(drained(), {3, -259, u32(0)}, method(2, "new"), method(1, "again"));
 }
 
+TEST_F(FlowOutStep, DirtyKeysMarkedAfterAPassLeaveInTheirOrder) {
+  auto const acct = acctMethodListFactory("acct");
+  auto const entry = [](int id, std::uint32_t index) {
+    return Record{3, id, u32(index) + text("m")};
+  };
+  mount(acct);
+  fill();
+  acct->defaultMethodIs(MethodIndex(1), AcctMethod("m"));
+  acct->consoleMethodIs(MethodIndex(0), AcctMethod("m"));
+  written();
+  leaveRoom(recordRoom);
+  EXPECT_RECORDS(stepped(), entry(260, 1));
+  acct->defaultMethodIs(MethodIndex(3), AcctMethod("m"));
+  acct->defaultMethodIs(MethodIndex(0), AcctMethod("m"));
+  EXPECT_RECORDS(drained(), entry(263, 0), entry(260, 0), entry(260, 3));
+}
+
 TEST_F(FlowOutStep, AResendGoesOnBehindABookmarkThatHasGone) {
   methodIs(0), methodIs(1), methodIs(2), methodIs(3);
   mount(methods)->doThis();
