@@ -29,7 +29,6 @@ public:
   void reverseLogIs(Ptr<In> in) { reverseLog_ = std::move(in); }
 
   /// A stream that is not ready has no room.
-  bool ready() const { return ready_; }
   void readyIs(bool ready) { ready_ = ready; }
   std::size_t availableSpace() const {
     auto const used = static_cast<std::size_t>(tail_ - head_);

@@ -12,7 +12,6 @@ public:
   ListRaw& operator=(ListRaw const&) = delete;
 
   Member* first() const { return first_; }
-  Member* last() const { return last_; }
   static Member* next(Member const& member) { return member.next_; }
   bool empty() const { return first_ == nullptr; }
   std::uint32_t count() const { return count_; }
