@@ -12,10 +12,18 @@ namespace Vyx {
 /// It passes over a later one that has meanwhile lost all its owners.
 class SnapshotIterator {
 public:
-  explicit SnapshotIterator(ListRaw<Entity::NotifieeConst> const& list) {
-    if (list.count() > inlineSlots) [[unlikely]]
+  struct Slot {
+    Entity::NotifieeConst* notifiee;
+    bool owned; // false for one that is under construction or lives on the stack
+  };
+  /// Room for the usual number of notifiees. It lies outside the iterator, which thus stays in
+  /// registers across the hooks instead of being stored and loaded around each call.
+  using Room = std::array<Slot, 8>;
+
+  SnapshotIterator(ListRaw<Entity::NotifieeConst> const& list, Room& room) {
+    if (list.count() > room.size()) [[unlikely]]
       overflow_ = std::make_unique_for_overwrite<Slot[]>(list.count());
-    Slot* slot = current_ = overflow_ ? overflow_.get() : inline_.data();
+    Slot* slot = current_ = overflow_ ? overflow_.get() : room.data();
     for (Entity::NotifieeConst* each = list.first(); each; each = list.next(*each))
       (slot++)->notifiee = each;
     end_ = slot;
@@ -26,7 +34,8 @@ public:
   }
   SnapshotIterator(SnapshotIterator const&) = delete;
   SnapshotIterator& operator=(SnapshotIterator const&) = delete;
-  ~SnapshotIterator() {
+  // Inlined, so that what cleans up after a hook's exception does not take the iterator's address.
+  [[gnu::always_inline]] ~SnapshotIterator() {
     while (*this)
       release();
   }
@@ -40,13 +49,7 @@ public:
   }
 
 private:
-  struct Slot {
-    Entity::NotifieeConst* notifiee;
-    bool owned; // false for one that is under construction or lives on the stack
-  };
-  static constexpr std::size_t inlineSlots = 8;
-
-  void release() {
+  [[gnu::always_inline]] void release() {
     Slot const slot = *current_++;
     slot.notifiee->referencesDec(slot.owned);
   }
@@ -54,7 +57,6 @@ private:
   Slot* current_;
   Slot* end_;
   std::unique_ptr<Slot[]> overflow_;
-  std::array<Slot, inlineSlots> inline_;
 };
 
 namespace Detail {
@@ -84,7 +86,8 @@ template <class... Key>
 [[gnu::noinline]] void walk(Entity const& entity, AttributeId id, Hook<Key...> hook, Key... key) {
   // A hook may drop the entity's last reference, and the later notifiees must still find it.
   PtrInterface::Hold const hold(entity);
-  for (SnapshotIterator it(entity.notifiees()); it; ++it)
+  SnapshotIterator::Room room;
+  for (SnapshotIterator it(entity.notifiees(), room); it; ++it)
     callHook<Key...>(*it, id, hook, key...);
 }
 
