@@ -28,8 +28,9 @@ public:
       (slot++)->notifiee = each;
     end_ = slot;
     // Counting in a pass of its own keeps the stores out of the chase through the list, which
-    // they slowed down by half.
-    for (slot = current_; slot != end_; ++slot)
+    // they slowed down by half. Stores reach the cache in program order, so counting from the
+    // end holds them all back until the chase has read the last link.
+    for (slot = end_; slot-- != current_;)
       slot->owned = slot->notifiee->referencesInc() > 1;
   }
   SnapshotIterator(SnapshotIterator const&) = delete;
