@@ -19,8 +19,13 @@ void Demuxer::close() noexcept {
   // A copy that ends here may still tell its notifiees, who must not find a half-open stream.
   for (Ptr<Adapter> const& adapter : adapters_)
     adapter->vyx_bitSet().set(Flag::outputHold);
-  for (Ptr<Adapter> const& adapter : adapters_)
-    adapter->withdraw();
+  // Each adapter leaves the table before it withdraws, so the walk need not look for its place.
+  for (std::uint32_t bucket = 0; !adapters_.empty();) {
+    if (Ptr<Adapter> const adapter = adapters_.removeFirst(bucket))
+      adapter->withdraw();
+    else
+      bucket = 0; // the table has shrunk, and taken in others, meanwhile
+  }
   flowOuts_.endAll();
   in_->demuxer_ = nullptr;
 }

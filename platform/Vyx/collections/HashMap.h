@@ -69,6 +69,11 @@ public:
     member->referencesUndo();
     return removed;
   }
+  /// Removes and answers the first entry from `bucket` on; `bucket` moves to the entry's. Taking
+  /// entries one after another so empties the map in the order of iteration, in linear time.
+  Ptr<Entry> removeFirst(std::uint32_t& bucket) {
+    return remove(entry(findNextBucket(bucket, &bucket)));
+  }
   void clear() noexcept { emptyAllBuckets(ops); }
 
 private:
