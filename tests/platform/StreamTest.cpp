@@ -139,6 +139,42 @@ TEST(Stream, TheBufferKeepsItsBytesThroughBurstsAndPartialSends) {
   }
 }
 
+TEST(Stream, TheReceiverCutsTheSameRecordsHoweverTheBytesArrive) {
+  auto const out = makePtr<Out>();
+  writeRecord(out, MsgHeader{EntityId(5), 280}, 63U);
+  writeRecord(out, someHeader, String8("two"));
+  writeRecord(out, MsgHeader{EntityId(7), -259});
+  std::vector<std::byte> const bytes(out->pending().begin(), out->pending().end());
+  // Where each input ends: whole records, cuts inside a header and a payload, and one at a time.
+  std::vector<std::vector<std::size_t>> splits = {
+      {bytes.size()}, {32, bytes.size()}, {10, 40, 61, bytes.size()}, {33, 70, bytes.size()}, {}};
+  for (std::size_t end = 1; end <= bytes.size(); ++end)
+    splits.back().push_back(end);
+  for (auto const& ends : splits) {
+    RecordBuffer buffer;
+    std::string cut;
+    auto const note = [&](std::optional<RecordBuffer::Record> const& record) {
+      if (!record)
+        return false;
+      cut += std::to_string(record->header.entityId.value()) + " " +
+             std::to_string(record->header.attributeId) + " " + toHex(record->payload) + "|";
+      if (!record->payload.empty())
+        record->payload.front() = std::byte{0xff}; // the reader's copy, not the arrived bytes
+      return true;
+    };
+    std::size_t start = 0;
+    for (std::size_t const end : ends) {
+      auto const arrived = std::span(bytes).subspan(start, end - start);
+      for (bool more = note(buffer.appendAndNext(arrived)); more; more = note(buffer.next())) {
+      }
+      start = end;
+    }
+    EXPECT_EQ(cut, "5 280 0000003f|3 258 0000000374776f|7 -259 |") << ends.size();
+    EXPECT_TRUE(buffer.empty());
+  }
+  EXPECT_EQ(toHex(bytes), toHex(out->pending()));
+}
+
 TEST(Stream, ASteadyFlowAllocatesNothing) {
   auto const out = makePtr<Out>();
   auto const flow = [&] {

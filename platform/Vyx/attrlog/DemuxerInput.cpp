@@ -54,6 +54,18 @@ void deliverMarker(StreamAdapter& adapter, In& in) {
   adapter.handleAttrTransaction(id, type, count);
 }
 
+/// Answers what `cut` takes from the bytes. Broken framing closes the stream.
+template <class Cut>
+[[gnu::always_inline]] inline std::optional<RecordBuffer::Record>
+closingOnBrokenFraming(Demuxer& demuxer, Cut const& cut) {
+  try {
+    return cut();
+  } catch (AttrLogFramingException const&) {
+    demuxer.close();
+    throw;
+  }
+}
+
 } // namespace
 
 Ptr<Entity> In::nextEntity() {
@@ -70,11 +82,9 @@ void Demuxer::input(std::span<std::byte const> bytes) {
     throwInternalException("input is already being delivered");
   Hold const hold(*this); // a notifiee may destroy the link
   ScopedValue const busy(delivering_, true);
-  received_.append(bytes);
-  while (!closed_) {
-    std::optional<RecordBuffer::Record> const record = nextRecord();
-    if (!record)
-      return;
+  auto const first = [&] { return received_.appendAndNext(bytes); };
+  for (std::optional<RecordBuffer::Record> record = closingOnBrokenFraming(*this, first); record;
+       record = closed_ ? std::nullopt : nextRecord()) {
     In::Payload const payload(*in_, record->payload);
     if (Adapter* const adapter = reactor(record->header.entityId)) [[likely]]
       deliverTo(*adapter, record->header);
@@ -84,12 +94,7 @@ void Demuxer::input(std::span<std::byte const> bytes) {
 }
 
 [[gnu::always_inline]] inline std::optional<RecordBuffer::Record> Demuxer::nextRecord() {
-  try {
-    return received_.next();
-  } catch (AttrLogFramingException const&) {
-    close();
-    throw;
-  }
+  return closingOnBrokenFraming(*this, [&] { return received_.next(); });
 }
 
 void Demuxer::receive(EntityId address, AttributeId id, std::uint32_t role) {

@@ -50,7 +50,40 @@ public:
     return Record{Wire::loadHeader(at), waiting.subspan(Wire::headerBytes + 1, length)};
   }
 
+  /// `append` and `next` in one. If the buffer is empty and the bytes begin with a whole record,
+  /// its header is read where it arrived and only its payload is copied, since a reader may change
+  /// that. Bytes that were written a moment ago are read soonest as the writer stored them: a copy
+  /// of the whole record would have to wait for all those stores, and its reader for the copy.
+  [[gnu::always_inline]] std::optional<Record> appendAndNext(std::span<std::byte const> bytes) {
+    std::optional<std::size_t> const size = empty() ? wholeRecord(bytes) : std::nullopt;
+    if (!size) {
+      append(bytes);
+      return next();
+    }
+    std::size_t const length = *size - Wire::framingBytes;
+    append(bytes.subspan(Wire::headerBytes + 1, length));
+    if (bytes.size() > *size)
+      append(bytes.subspan(*size));
+    std::byte* const payload = std::exchange(head_, head_ + length);
+    return Record{Wire::loadHeader(bytes.data() + sizeof(std::uint32_t)), {payload, length}};
+  }
+
 private:
+  /// The size of the record that the bytes begin with, if all of it is there and well framed.
+  static std::optional<std::size_t> wholeRecord(std::span<std::byte const> bytes) {
+    if (bytes.size() < Wire::framingBytes)
+      return std::nullopt;
+    std::byte const* at = bytes.data();
+    std::size_t const length = Wire::load<std::uint32_t>(at);
+    if (length > Wire::maxRecordBytes - Wire::framingBytes)
+      return std::nullopt;
+    std::size_t const size = Wire::framingBytes + length;
+    bool const whole = size <= bytes.size() &&
+                       bytes[Wire::headerBytes] == static_cast<std::byte>(TransactToken::begin) &&
+                       bytes[size - 1] == static_cast<std::byte>(TransactToken::commit);
+    return whole ? std::optional(size) : std::nullopt;
+  }
+
   /// An emptied buffer larger than this is given back.
   static constexpr std::size_t keptCapacity = 0x100000;
 
