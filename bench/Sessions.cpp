@@ -11,7 +11,7 @@ void fill(Aaa::Session& session) {
   session.authenMethodIs("group tacacs+");
   session.serviceIs("sshd");
   session.ttyIs("vty17");
-  session.remoteHostIs("192.0.2.117");
+  session.remoteHostIs("workstation");
   session.remoteUserIs("alice");
   auto const property = session.propertyIs("group tacacs+");
   for (auto const& [key, value] : pairs)
@@ -22,7 +22,7 @@ bool isFilled(Vyx::Ptr<Aaa::Session> const& session) {
   auto const property = session->property(session->authenMethod());
   auto const isThere = [&](auto const& pair) { return property->attr(pair[0]) == pair[1]; };
   return session->authenMethod() == "group tacacs+" && session->service() == "sshd" &&
-         session->tty() == "vty17" && session->remoteHost() == "192.0.2.117" &&
+         session->tty() == "vty17" && session->remoteHost() == "workstation" &&
          session->remoteUser() == "alice" && property &&
          std::all_of(pairs.begin(), pairs.end(), isThere);
 }

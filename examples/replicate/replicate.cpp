@@ -105,7 +105,7 @@ bool runStandby(std::initializer_list<int> sockets) {
 void configure(State const& state) {
   auto const group = state.config->hostgroupIs("campus");
   group->groupTypeIs(Aaa::tacacs);
-  group->memberEnq(Aaa::HostGroupMember({"192.0.2.1", 49, 0, L3::VrfName("mgmt")}));
+  group->memberEnq(Aaa::HostGroupMember({"tacacs1", 49, 0, L3::VrfName("mgmt")}));
   auto const methods = state.config->defaultLoginMethodListIs("default");
   methods->methodIs(Aaa::MethodIndex(0), Aaa::AuthenMethod("group campus"));
   methods->methodIs(Aaa::MethodIndex(1), Aaa::AuthenMethod("local"));
