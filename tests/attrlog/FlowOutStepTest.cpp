@@ -159,6 +159,29 @@ TEST_F(FlowOutStep, AQueueThatChangesBehindAPausedResendIsSentOnceMore) {
                  member(0, "c"), member(1, "b"), commitMarker(3, 259));
 }
 
+TEST_F(FlowOutStep, MarksThatOutnumberTheMembersByMoreThan64GiveWayToAResend) {
+  property->attrIs("stays", "v");
+  mount(property);
+  auto const comeAndGo = [&](int pairs) {
+    fill();
+    for (int pair = 0; pair < pairs; ++pair) {
+      std::string const key = std::to_string(pairs) + "/" + std::to_string(pair);
+      property->attrIs(key, "x");
+      property->attrDel(key);
+    }
+    return drained();
+  };
+  // The first value was put off before any of it left, and its deletion aborts it all the same.
+  List const marked = comeAndGo(65);
+  ASSERT_EQ(marked.size(), 66U);
+  EXPECT_EQ(marked.front(), abortMarker(3, 258));
+  EXPECT_EQ(std::count_if(marked.begin(), marked.end(),
+                          [](Record const& each) { return each.attribute == -258; }),
+            65);
+  EXPECT_RECORDS(comeAndGo(66), abortMarker(3, 258), beginMarker(3, 258),
+                 {3, 258, text("stays") + chunk("v")}, commitMarker(3, 258));
+}
+
 TEST_F(FlowOutStep, ABookmarkServesOnlyTheCollectionThatSavedIt) {
   auto const account = status->accountIs("ops", UserId(1));
   status->useridIs(account);
