@@ -97,6 +97,35 @@ void heap(State& state) {
   }
 }
 
+/// Sessions come and go while the mirror reads nothing, and then it catches up. What the sending
+/// end holds must not grow with the logins, nor the catch-up with them.
+void stalledReader(State& state) {
+  constexpr std::uint32_t live = 200;
+  constexpr std::uint32_t logins = 100'000;
+  for ([[maybe_unused]] auto _ : state) {
+    auto const source = Aaa::statusFactory("status");
+    for (std::uint32_t number = 0; number < live; ++number)
+      logIn(*source, number);
+    Mirror mirror(source);
+    std::uint32_t next = live;
+    auto const churn = [&] {
+      for (std::uint32_t login = 0; login < logins; ++login, ++next) {
+        logOut(*source, next - live);
+        logIn(*source, next);
+        mirror.active->output();
+      }
+    };
+    churn(); // the buffer fills up, and the marks come to what they stay at
+    double const before = bytesInUse();
+    churn();
+    state.counters["stalled"] = bytesInUse() - before;
+    std::size_t const waiting = mirror.active->output().size();
+    state.counters["catchUp"] = static_cast<double>(mirror.drain() - waiting);
+    state.counters["firstTransfer"] = static_cast<double>(Mirror(source).firstTransferBytes);
+    require(state, holdsSessions(*mirror.replica, live));
+  }
+}
+
 } // namespace
 
 BENCHMARK(carryChange);
@@ -105,3 +134,4 @@ BENCHMARK(build<100000>)->Iterations(100000)->Repetitions(15);
 BENCHMARK(transfer<100000>)->Iterations(100000)->Repetitions(15);
 BENCHMARK(transfer<10000>)->Iterations(10000)->Repetitions(30);
 BENCHMARK(heap)->Iterations(1)->Repetitions(1);
+BENCHMARK(stalledReader)->Iterations(1)->Repetitions(1);

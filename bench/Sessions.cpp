@@ -41,12 +41,30 @@ bool holdsSessions(Aaa::Status const& status, std::uint32_t count) {
   return sessions.size() == count && std::all_of(sessions.begin(), sessions.end(), isFilled);
 }
 
+void logIn(Aaa::Status& status, std::uint32_t number) {
+  auto const session = status.sessionIs(Aaa::SessionId(number));
+  fill(*session);
+  status.pidToSessionIs(number, session);
+}
+
+void logOut(Aaa::Status& status, std::uint32_t number) {
+  status.pidToSessionDel(number);
+  status.sessionDel(Aaa::SessionId(number));
+}
+
 Mirror::Mirror(Vyx::Ptr<Aaa::Status> const& source)
     : active(Link::Options{.side = Link::Side::first}),
       standby(Link::Options{.side = Link::Side::second}) {
   active->publish("status", source, Link::Access::readOnly);
   standby->mirror("status", replica);
-  do
+  firstTransferBytes = drain();
+}
+
+std::size_t Mirror::drain() {
+  std::size_t sent = 0;
+  for (std::size_t bytes = 1; bytes != 0; sent += bytes) {
     carry(*standby, *active);
-  while (carry(*active, *standby));
+    bytes = carry(*active, *standby);
+  }
+  return sent;
 }

@@ -12,6 +12,7 @@
 
 namespace {
 
+/// Two jobs, or two figures of one job, and the most that the first may be of the second.
 struct Ratio {
   char const* title;
   char const* job;
@@ -42,6 +43,12 @@ constexpr Size sizes[] = {
     {"one session", "session", 1000},
     {"more at the sending end of a link", "sender", 800},
     {"more at the receiving end", "receiver", 800},
+    {"100,000 logins while the reader stalls", "stalled", 65536},
+};
+
+/// Here `job` and `baseline` name two counters of one job.
+constexpr Ratio traffic[] = {
+    {"catch-up, against a first transfer", "catchUp", "firstTransfer", 2},
 };
 
 double median(std::vector<double> figures) {
@@ -65,6 +72,7 @@ public:
   void Finalize() override {
     printRatios();
     printSizes();
+    printTraffic();
   }
 
 private:
@@ -80,25 +88,43 @@ private:
   }
 
   void printRatios() const {
-    std::printf("%-40s %9s %9s %7s %7s\n", "CPU time, ns", "libAaa", "baseline", "ratio", "limit");
-    for (auto const& [title, job, baseline, limit] : ratios) {
-      if (!nanoseconds_.contains(job) || !nanoseconds_.contains(baseline))
-        continue;
-      double const ours = median(nanoseconds_.at(job));
-      double const plain = median(nanoseconds_.at(baseline));
-      std::printf("%-40s %9.2f %9.2f %6.2fx %6.2fx%s\n", title, ours, plain, ours / plain, limit,
-                  verdict(ours / plain, limit));
-    }
+    printHeader("CPU time, ns");
+    for (auto const& [title, job, baseline, limit] : ratios)
+      if (nanoseconds_.contains(job) && nanoseconds_.contains(baseline))
+        printRatio(title, median(nanoseconds_.at(job)), median(nanoseconds_.at(baseline)), limit,
+                   2);
   }
 
   void printSizes() const {
-    if (bytes_.empty())
+    auto const measured = [&](Size const& size) { return bytes_.contains(size.counter); };
+    if (std::none_of(std::begin(sizes), std::end(sizes), measured))
       return;
     std::printf("\n%-40s %9s %25s\n", "Heap, bytes", "libAaa", "limit");
     for (auto const& [title, counter, limit] : sizes) {
+      if (!bytes_.contains(counter))
+        continue;
       double const bytes = bytes_.at(counter);
       std::printf("%-40s %9.0f %25.0f%s\n", title, bytes, limit, verdict(bytes, limit));
     }
+  }
+
+  void printTraffic() const {
+    auto const measured = [&](Ratio const& row) { return bytes_.contains(row.job); };
+    if (std::none_of(std::begin(traffic), std::end(traffic), measured))
+      return;
+    std::printf("\n");
+    printHeader("Bytes sent");
+    for (auto const& [title, counter, baseline, limit] : traffic)
+      if (bytes_.contains(counter))
+        printRatio(title, bytes_.at(counter), bytes_.at(baseline), limit, 0);
+  }
+
+  static void printHeader(char const* title) {
+    std::printf("%-40s %9s %9s %7s %7s\n", title, "libAaa", "baseline", "ratio", "limit");
+  }
+  static void printRatio(char const* title, double ours, double plain, double limit, int decimals) {
+    std::printf("%-40s %9.*f %9.*f %6.2fx %6.2fx%s\n", title, decimals, ours, decimals, plain,
+                ours / plain, limit, verdict(ours / plain, limit));
   }
 
   std::map<std::string, std::vector<double>> nanoseconds_;

@@ -28,6 +28,11 @@ public:
   using Map = Vyx::HashMap<Entry, Key, bool>;
 
   bool empty() const { return map_.empty(); }
+  std::size_t size() const { return map_.size(); }
+  void clear() noexcept {
+    taken_ = nullptr;
+    map_.clear();
+  }
 
   Ptr<Entry> insert(Key const& key, bool flag) {
     if (map_.empty())
@@ -108,6 +113,18 @@ public:
       onChange(A::id);
     }
   }
+  /// Notes a change of a collection that now has `members`. Once the marks outnumber the members
+  /// by more than `spareMarks`, the whole collection is owed again in their place: it is resent
+  /// between markers, and the peer's sweep removes what the marks would have deleted. So while the
+  /// stream is full the marks stay within what is live, however much comes and goes.
+  template <MarkedByKey A> void markKey(A attr, typename A::Key const& key, std::size_t members) {
+    auto& keys = dirtyKeys(attr);
+    keys.mark(key);
+    if (keys.size() <= members + spareMarks)
+      return;
+    keys.clear();
+    owe(A::id, A::id);
+  }
   /// The change is about to be written. One member does not settle what a queue owes.
   template <Notifying A> void unmark(A attr, auto const&... key) {
     if constexpr (MarkedByKey<A>)
@@ -117,6 +134,8 @@ public:
   }
 
 private:
+  static constexpr std::size_t spareMarks = 64;
+
   template <class A> struct Keys {
     static constexpr bool waits() { return false; }
   };

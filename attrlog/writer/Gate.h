@@ -47,6 +47,11 @@ AnyFlowOut& openFlowOut(AnyAdapter& adapter, AttributeId id);
 
 template <Notifying A> void defer(A attr, AdapterOf<A>& adapter, auto const&... key) {
   openFlowOut(adapter, A::id);
+  // A step marks only the member that it writes, and pauses there: a resend owed under it would be
+  // lost to that pause.
+  if constexpr (MarkedByKey<A>)
+    if (!adapter.inFlowOutStep())
+      return adapter.flowOut()->markKey(attr, key..., A::field(adapter.entity()).size());
   adapter.flowOut()->mark(attr, key...);
 }
 

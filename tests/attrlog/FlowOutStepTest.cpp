@@ -159,6 +159,51 @@ TEST_F(FlowOutStep, AQueueThatChangesBehindAPausedResendIsSentOnceMore) {
                  member(0, "c"), member(1, "b"), commitMarker(3, 259));
 }
 
+TEST_F(FlowOutStep, MarksThatOutnumberTheMembersByMoreThan64GiveWayToAResend) {
+  property->attrIs("stays", "v");
+  mount(property);
+  auto const comeAndGo = [&](int pairs) {
+    fill();
+    for (int pair = 0; pair < pairs; ++pair) {
+      std::string const key = std::to_string(pairs) + "/" + std::to_string(pair);
+      property->attrIs(key, "x");
+      property->attrDel(key);
+    }
+    return drained();
+  };
+  // The first value was put off before any of it left, and its deletion aborts it all the same.
+  List const marked = comeAndGo(65);
+  ASSERT_EQ(marked.size(), 66U);
+  EXPECT_EQ(marked.front(), abortMarker(3, 258));
+  EXPECT_EQ(std::count_if(marked.begin(), marked.end(),
+                          [](Record const& each) { return each.attribute == -258; }),
+            65);
+  EXPECT_RECORDS(comeAndGo(66), abortMarker(3, 258), beginMarker(3, 258),
+                 {3, 258, text("stays") + chunk("v")}, commitMarker(3, 258));
+}
+
+TEST_F(FlowOutStep, AResendPausedInAStepKeepsTheMarksBehindIt) {
+  // The walk goes "a", "e", "g", "c".
+  for (char const* const key : {"a", "g", "c"})
+    property->attrIs(key, "v");
+  property->attrIs("e", std::string(chunkBytes, 'e') + "e");
+  mount(property)->resend(258);
+  leaveRoom(recordRoom + 45);
+  EXPECT_RECORDS(stepped(), beginMarker(3, 258), {3, 258, text("a") + chunk("v")});
+  fill();
+  property->attrIs("a", "behind");
+  for (int pair = 0; pair < 67; ++pair) { // the marks come to the four members and 64
+    property->attrIs(std::to_string(pair), "x");
+    property->attrDel(std::to_string(pair));
+  }
+  written();
+  leaveRoom(recordRoom);
+  EXPECT_RECORDS(stepped(), {3, 258, text("e") + chunk(std::string(chunkBytes - 1, 'e'), 2)});
+  List const rest = drained();
+  EXPECT_NE(std::find(rest.begin(), rest.end(), Record{3, 258, text("a") + chunk("behind")}),
+            rest.end());
+}
+
 TEST_F(FlowOutStep, ABookmarkServesOnlyTheCollectionThatSavedIt) {
   auto const account = status->accountIs("ops", UserId(1));
   status->useridIs(account);

@@ -25,10 +25,16 @@ struct Connection {
     return wire.size();
   }
 
-  /// Carries bytes both ways until both ends are silent.
-  void drain() {
-    while (carry(standby, active) + carry(active, standby) != 0) {
+  /// Carries bytes both ways until both ends are silent, and answers those that `active` sent.
+  std::size_t drain() {
+    std::size_t sent = 0;
+    for (std::size_t round = 1; round != 0;) {
+      std::size_t const back = carry(standby, active);
+      std::size_t const forth = carry(active, standby);
+      sent += forth;
+      round = back + forth;
     }
+    return sent;
   }
 
   /// Publishes `source`, mirrors it into `replica`, and waits for the first copy.
