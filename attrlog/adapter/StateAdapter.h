@@ -69,12 +69,14 @@ protected:
   void attach(X& entity);
 
 private:
+  /// Binding touches neither the stream nor the peer: an adapter without an entity stays on its
+  /// stream, and writes again once it is bound to one. The end of the entity is `onEntityGone`.
   void entityIs(X const* entity) {
-    Hold const keep(*this);
-    if (!entity)
-      leave();
+    Hold const keep(*this); // the previous entity may end here
     reactor_->entityIs(entity);
-    hold(entity);
+    if (entity != rawNotifier())
+      hold(entity);
+    isRegisteredNotifieeIs(false);
   }
   /// Opens or closes the transaction of every collection and child, if the peer set the mode.
   void followSyncMode();
