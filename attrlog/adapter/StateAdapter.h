@@ -56,7 +56,8 @@ public:
 
   /// Empty once the entity has ended.
   Ptr<X> notifier() const { return static_cast<X*>(rawNotifier()); }
-  /// For an adapter that is on a stream, and so has an entity.
+  /// For an adapter that has an entity. One that is bound to none may stay on its stream, but
+  /// writes and reads nothing until it is bound again.
   X& entity() const { return *static_cast<X*>(rawNotifier()); }
   FlowOutOf<X>* flowOut() const { return static_cast<FlowOutOf<X>*>(AnyAdapter::flowOut()); }
   typename X::NotifieeConst& reactor() const { return *reactor_; }

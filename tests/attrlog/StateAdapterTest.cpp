@@ -159,7 +159,14 @@ TEST_F(StateAdapter, BoundToNoEntityStaysOnItsStreamAndWritesAgainOnceBound) {
     EXPECT_EQ(config->notifiees().count(), 1U);
     EXPECT_TRUE(status->notifiees().empty());
     config->dscpValueIs(++dscp);
-    EXPECT_RECORDS(written()) << "neither the change nor an end notice";
+    adapter->resend(280); // owed until there is an entity again
+    Vyx::Name key("a");
+    for (int const id : {274, 276, 280})
+      adapter->doNotification(id, &key);
+    adapter->vyxInstantiateSerialize();
+    adapter->doSerializeOrphan();
+    adapter->handleAttrTransaction(276, Adapter::AttrTransactionType::commit, 0);
+    EXPECT_RECORDS(stepped()) << "neither the change nor an end notice";
     EXPECT_EQ(adapter->nboAttrLogOut(), out);
     EXPECT_EQ(adapter->entityId(), Vyx::EntityId(3));
     EXPECT_EQ(demuxer->reactor(Vyx::EntityId(3)), adapter.get());
@@ -167,6 +174,7 @@ TEST_F(StateAdapter, BoundToNoEntityStaysOnItsStreamAndWritesAgainOnceBound) {
     adapter->notifierIs(config);
     EXPECT_EQ(config->notifiees().first()->vyxRawReactor(), adapter.get());
     EXPECT_FALSE(adapter->isRegisteredNotifiee());
+    EXPECT_RECORDS(drained(), fixed(3, 280, u32(dscp)));
     config->dscpValueIs(++dscp);
     EXPECT_RECORDS(written(), fixed(3, 280, u32(dscp)));
   }
