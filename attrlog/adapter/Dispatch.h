@@ -42,10 +42,14 @@ Ptr<AnyFlowOut> StateAdapter<X>::flowOutIs(OutPtr const& out, Vyx::ConnectDesc c
 
 template <class X> AttributeId StateAdapter<X>::handleAttrFlowOut(AttributeId id) {
   static constexpr auto entries = stepEntries(AttributesOf<X>{});
+  if (!rawNotifier())
+    return 0; // what is owed stays marked until the adapter is bound again
   return runStep(*this, entries, id);
 }
 
 template <class X> void StateAdapter<X>::vyxInstantiateSerialize() {
+  if (!rawNotifier())
+    return;
   AnyAdapter::vyxInstantiateSerialize();
   AttributesOf<X>::forEach([this]<class A>(A) {
     if constexpr (Is<A, Kind::Child>)
@@ -57,7 +61,7 @@ template <class X> void StateAdapter<X>::vyxInstantiateSerialize() {
 
 template <class X> void StateAdapter<X>::doSerializeOrphan() {
   namespace Log = Vyx::NboAttrLog;
-  if (!nboAttrLogOut())
+  if (!nboAttrLogOut() || !rawNotifier())
     return;
   auto const write = [this](auto const&... arguments) {
     writeRecord(nboAttrLogOut(), {Log::orphanAddress, Log::RecordId::orphan},
@@ -80,7 +84,8 @@ template <class X> void StateAdapter<X>::doNotification(AttributeId id, void* ke
         A::call(named());
     }
   };
-  AttributesOf<X>::withId(attributeOf(id), notify, [] {});
+  if (rawNotifier())
+    AttributesOf<X>::withId(attributeOf(id), notify, [] {});
 }
 
 template <class X> void StateAdapter<X>::resendReferences() {
@@ -133,7 +138,7 @@ template <class X>
 void StateAdapter<X>::transact(AttributeId id, Transaction type, unsigned count) {
   constexpr bool hasTransfers =
       AttributesOf<X>::anyOf([]<class A>(A) { return Keyed<A> || Is<A, Kind::Text, Kind::Child>; });
-  if (hasTransfers && nboAttrLogOut()) {
+  if (hasTransfers && nboAttrLogOut() && rawNotifier()) {
     Hold const keep(entity());
     if (type == Transaction::begin && !vyx_bitSet().any(Flag::peerSyncMode))
       flowIn().beginTransaction(id);

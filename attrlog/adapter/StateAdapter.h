@@ -56,7 +56,8 @@ public:
 
   /// Empty once the entity has ended.
   Ptr<X> notifier() const { return static_cast<X*>(rawNotifier()); }
-  /// For an adapter that is on a stream, and so has an entity.
+  /// For an adapter that has an entity. One that is bound to none may stay on its stream, but
+  /// writes and reads nothing until it is bound again.
   X& entity() const { return *static_cast<X*>(rawNotifier()); }
   FlowOutOf<X>* flowOut() const { return static_cast<FlowOutOf<X>*>(AnyAdapter::flowOut()); }
   typename X::NotifieeConst& reactor() const { return *reactor_; }
@@ -69,12 +70,14 @@ protected:
   void attach(X& entity);
 
 private:
+  /// Binding touches neither the stream nor the peer: an adapter without an entity stays on its
+  /// stream, and writes again once it is bound to one. The end of the entity is `onEntityGone`.
   void entityIs(X const* entity) {
-    Hold const keep(*this);
-    if (!entity)
-      leave();
+    Hold const keep(*this); // the previous entity may end here
     reactor_->entityIs(entity);
-    hold(entity);
+    if (entity != rawNotifier())
+      hold(entity);
+    isRegisteredNotifieeIs(false);
   }
   /// Opens or closes the transaction of every collection and child, if the peer set the mode.
   void followSyncMode();

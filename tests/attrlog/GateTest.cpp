@@ -115,15 +115,26 @@ TEST_F(Gate, AFullStreamOpensAFlowOutThatWritesTheChangeAndEnds) {
 }
 
 TEST_F(Gate, NoChangeIsLostWhenTheSelfPacedFlagIsWrong) {
-  forEachKind([](Sender& sender, Adapter& adapter, Change const& change) {
+  // What the first and the second change write. The queue is resent whole, and it is empty.
+  auto const records = [](Change const& change, bool second) -> List {
+    std::string_view const attribute = change.attribute;
+    if (attribute == "member")
+      return {beginMarker(3, 259), commitMarker(3, 259)};
+    if (second && attribute == "dscpValue")
+      return {fixed(3, 280, u32(2))};
+    if (second && attribute == "shell")
+      return {{3, 274, chunk("b")}};
+    return {change.record};
+  };
+  forEachKind([&](Sender& sender, Adapter& adapter, Change const& change) {
     adapter.vyx_bitSet().clear(Vyx::Flag::selfPaced);
     change.make();
-    EXPECT_FALSE(sender.drained().empty());
+    EXPECT_EQ(sender.drained(), records(change, false));
 
     sender.fill();
     change.make();
     adapter.vyx_bitSet().set(Vyx::Flag::selfPaced);
-    EXPECT_FALSE(sender.drained().empty());
+    EXPECT_EQ(sender.drained(), records(change, true));
   });
 }
 

@@ -148,6 +148,39 @@ TEST_F(StateAdapter, FollowsItsNotifierToAnotherEntity) {
   EXPECT_RECORDS(written(), fixed(3, 280, u32(2)));
 }
 
+TEST_F(StateAdapter, BoundToNoEntityStaysOnItsStreamAndWritesAgainOnceBound) {
+  auto const observer = record(config);
+  auto const adapter = mount(config);
+  std::uint32_t dscp = 0;
+  for (Vyx::Ptr<Vyx::PtrInterface const> const& none :
+       {Vyx::Ptr<Vyx::PtrInterface const>(), Vyx::Ptr<Vyx::PtrInterface const>(status)}) {
+    adapter->notifierIs(none);
+    EXPECT_EQ(adapter->vyxNotifierEntity(), nullptr);
+    EXPECT_EQ(config->notifiees().count(), 1U);
+    EXPECT_TRUE(status->notifiees().empty());
+    config->dscpValueIs(++dscp);
+    adapter->resend(280); // owed until there is an entity again
+    Vyx::Name key("a");
+    for (int const id : {274, 276, 280})
+      adapter->doNotification(id, &key);
+    adapter->vyxInstantiateSerialize();
+    adapter->doSerializeOrphan();
+    adapter->handleAttrTransaction(276, Adapter::AttrTransactionType::commit, 0);
+    EXPECT_RECORDS(stepped()) << "neither the change nor an end notice";
+    EXPECT_EQ(adapter->nboAttrLogOut(), out);
+    EXPECT_EQ(adapter->entityId(), Vyx::EntityId(3));
+    EXPECT_EQ(demuxer->reactor(Vyx::EntityId(3)), adapter.get());
+
+    adapter->notifierIs(config);
+    EXPECT_EQ(config->notifiees().first()->vyxRawReactor(), adapter.get());
+    EXPECT_FALSE(adapter->isRegisteredNotifiee());
+    EXPECT_RECORDS(drained(), fixed(3, 280, u32(dscp)));
+    config->dscpValueIs(++dscp);
+    EXPECT_RECORDS(written(), fixed(3, 280, u32(dscp)));
+  }
+  EXPECT_EQ(observer->take(), "onDscpValue() onDscpValue() onDscpValue() onDscpValue()");
+}
+
 TEST_F(StateAdapter, UnmountingReachesEveryDescendantAndNoOtherStream) {
   Sender other;
   auto const root = mount(status);

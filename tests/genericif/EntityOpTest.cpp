@@ -11,6 +11,7 @@ TEST(EntityOp, ScalarsConstantsAndPrompts) {
           {280, opSet, {}, wrap(63U), "empty"},
           {280, opSet, {}, wrap(64U), "range: Config::dscpValue < 0 or > 63 not allowed"},
           {280, opGet, {}, {}, "U32 63", 0, 1},
+          {280, opGet, wrap(1U), {}, "bad index: dscpValue"},
           {280, opSet, {}, {}, "type: dscpValue"},
           {280, opSet, {}, wrap(UserId(1)), "type: UserId"},
           {280, opCount, wrap(1U), {}, "bad index: dscpValue"},

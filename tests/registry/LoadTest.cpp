@@ -19,7 +19,8 @@ std::string contentsOf(char const* path) {
   return (std::ostringstream() << std::ifstream(path, std::ios::binary).rdbuf()).str();
 }
 
-/// Notes the calls, and prints them once loading is over and the types have their full names.
+/// Notes the calls, and prints them once loading is over and the types have their full names. The
+/// steps that the type objects and their attributes take are noted in their places among the calls.
 class Recorder : public IntrospectionReactor::Receiver {
 public:
   std::string text() {
@@ -30,6 +31,7 @@ public:
 
   void onNameSpace(std::string_view name) override { say("namespace " + std::string(name) + '\n'); }
   void onType(VyxType const& type, VyxType const* supertype) override {
+    described_ = &type;
     calls_.emplace_back([this, &type, supertype] { print(type, supertype); });
   }
   void onScopeExit() override { say("exit\n"); }
@@ -41,8 +43,47 @@ public:
     calls_.emplace_back([this, &attr] { print("def", attr); });
     say("\n");
   }
+  void onStep(Entity const& subject, std::string_view step, std::string_view argument) override {
+    if (std::size_t const depth = depthOf(subject, step))
+      calls_.emplace_back(
+          [this, &subject, step = std::string(step), text = std::string(argument),
+           indent = std::string(2 * depth, ' ')] { printStep(subject, step, text, indent); });
+  }
 
 private:
+  /// 1 for a step of the type being described or of its table, 2 for one of an attribute built for
+  /// it, and 0 for one of a type that is made on the way.
+  std::size_t depthOf(Entity const& subject, std::string_view step) {
+    if (!described_)
+      return 0;
+    Ptr<VyxAttr> const& table = described_->type_Attr();
+    if (&subject == described_ || &subject == table.get())
+      return 1;
+    if (step == "attrIs" && table->attr(subject.name()).get() == &subject) {
+      built_ = &subject;
+      return 1;
+    }
+    return &subject == built_ ? 2 : 0;
+  }
+
+  void printStep(Entity const& subject, std::string const& step, std::string const& argument,
+                 std::string const& indent) {
+    auto const* const attr = dynamic_cast<VyxAttr const*>(&subject);
+    out_ << indent << step;
+    if (step == "attrIs") {
+      out_ << ' ' << attr->attributeId() << ' ' << attr->name() << ' '
+           << attr->valueType()->fullName()
+           << format(" 0x%x 0x%x", attr->flags().first, attr->flags().second);
+      if (attr->keyAttr())
+        out_ << " by " << attr->keyAttr()->name();
+    } else if (step == "keyTypeIs") {
+      out_ << ' ' << attr->keyType()->fullName();
+    } else if (step != "sizeIs" && !argument.empty()) { // a size depends on the machine
+      out_ << ' ' << argument;
+    }
+    out_ << '\n';
+  }
+
   void say(std::string const& words) {
     calls_.emplace_back([this, words] { out_ << words; });
   }
@@ -91,6 +132,8 @@ private:
 
   std::vector<std::function<void()>> calls_;
   std::ostringstream out_;
+  VyxType const* described_ = nullptr;
+  Entity const* built_ = nullptr;
 };
 
 std::string modelTypesAmong(auto const& types) {

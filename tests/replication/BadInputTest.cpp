@@ -10,7 +10,8 @@ namespace {
 
 using namespace Records;
 
-/// Three mirrored roots with a few children, and a request that has no answer yet.
+/// Three mirrored roots, the last of them read-only, with a few children, and a request that has no
+/// answer yet.
 struct Replicas : ScriptedPeer {
   enum Id : std::uint64_t {
     status = 3,
@@ -26,7 +27,7 @@ struct Replicas : ScriptedPeer {
   Replicas() {
     grant(statusRoot, status);
     grant(configRoot, config);
-    grant(pluginRoot, plugin);
+    grant(pluginRoot, plugin, false);
     link.mirror("open", Vyx::makePtr<Aaa::Counters>());
     receive({child(status, 258, text("ann") + u32(42), account),
              child(status, 261, u32(1), session),
@@ -96,12 +97,14 @@ std::vector<Refused> refusedRecords() {
       {{status, 262, u32(100) + u64(fresh)}, unannounced},
       {ended(fresh), unannounced},
       {{0, 7, u64(fresh) + u32(258)}, unannounced},
+      {{0, 7, u64(plugin) + u32(258)}, "entity id 0x7 is read-only at this end and sends nothing"},
       {{session, 259, u64(session)}, "Entity is the wrong type"},
       {{status, 259, u64(0)},
        "null _userid parameter to mutator for Aaa::Status::userid not allowed\""},
       {child(status, 261, u32(1), account), "entity id 0x9 belongs to another entity"},
       {child(config, 266, text("other"), config), "entity id 0x5 belongs to another entity"},
       {child(status, 261, u32(1), 0), "entity id 0x0 cannot be announced"},
+      {child(status, 261, u32(1), 1), "entity id 0x1 cannot be announced"},
       {child(status, 261, u32(2), Replicas::ownIds + 3),
        "entity id 0x8000000000000003 cannot be announced"},
       {ended(Replicas::ownIds + 3), "entity id 0x8000000000000003 is not the peer's to end"},
@@ -147,6 +150,32 @@ TEST(BadInput, AnIncompleteRecordWaitsAndItsLengthIsNotAllocated) {
   EXPECT_EQ(config.heard(), "");
   config.link.input(std::span(largest).last(1));
   EXPECT_EQ(config->shell(), shell);
+}
+
+TEST(BadInput, TheLargestRecordIsAppliedAndOneByteMoreClosesTheLink) {
+  // Whole, a record is read where it arrives; split, once the buffer holds all of it.
+  for (std::size_t const split : {0U, 30U})
+    for (std::size_t const size : {131072U, 131073U}) {
+      SCOPED_TRACE(testing::Message() << size << " bytes, split after " << split);
+      Mirror<Aaa::Config> config("aaa");
+      std::string const shell(size - 28 - 4, 's');
+      std::vector<std::byte> const bytes = encode({{3, 274, chunk(shell)}});
+      ASSERT_EQ(bytes.size(), size);
+      auto const deliver = [&] {
+        config.link.input(std::span(bytes).first(split));
+        config.link.input(std::span(bytes).subspan(split));
+      };
+      if (size == 131072) {
+        deliver();
+        EXPECT_EQ(config->shell(), shell);
+        EXPECT_FALSE(config.link.closed());
+      } else {
+        EXPECT_RAISES(deliver(), Vyx::AttrLogFramingException,
+                      "record is longer than 131072 bytes");
+        EXPECT_EQ(config.heard(), "");
+        EXPECT_TRUE(config.link.closed());
+      }
+    }
 }
 
 TEST(BadInput, BrokenFramingClosesTheLink) {

@@ -39,14 +39,22 @@ Ptr<VyxAttr> IntrospectionReactor::defNoninstantiatingAttr(
     Ptr<VyxType> const& type, Name name, Ptr<VyxType> const& valueType, Ptr<VyxType> const& keyType,
     VyxAttr::AttrFlags const& flags, VyxAttr::VyxAttrIntrospectionFlags introspectionFlags,
     AttributeId id) const {
+  // One call, and so one report: the steps that it takes are its own.
   Ptr<VyxAttr> attr =
-      type->type_Attr()->attrIs(std::move(name), valueType, nullptr, nullptr, flags, id);
-  attr->keyTypeIs(keyType.get());
-  attr->introspectionFlagsIs(introspectionFlags);
-  type->attributeQEnq(attr);
+      type->type_Attr()->enter(std::move(name), valueType, nullptr, nullptr, flags, id);
+  attr->keyType_ = keyType.get();
+  attr->introspectionFlags_ = introspectionFlags;
+  type->attributes_.push_back(attr);
   if (active())
     receiver()->onNoninstantiatingAttr(*attr);
   return attr;
+}
+
+void reportDescriptionStep(Entity const& subject, std::string_view step,
+                           std::string_view argument) {
+  IntrospectionReactor const& reactor = *IntrospectionReactor::global();
+  if (reactor.active())
+    reactor.receiver()->onStep(subject, step, argument);
 }
 
 void forcePointerAccessH(void const*) {}

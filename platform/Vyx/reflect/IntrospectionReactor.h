@@ -28,6 +28,12 @@ public:
       onAttr(attr);
       onAttrContextExit();
     }
+    /// A step that a type object, an attribute or a table of attributes took between the calls
+    /// above: the name of the operation, and its argument if that is a name, a number or a flag.
+    /// `attrIs` is told of by the attribute that it made. What the platform does within one call,
+    /// such as `defNoninstantiatingAttr` or `inheritedBy`, is not told of step by step.
+    virtual void onStep(Entity const& /*subject*/, std::string_view /*step*/,
+                        std::string_view /*argument*/) {}
 
   private:
     bool active_ = true;

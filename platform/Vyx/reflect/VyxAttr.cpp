@@ -1,14 +1,45 @@
 #include <Vyx/reflect/VyxAttr.h>
 
+#include <Vyx/core/TextForm.h>
 #include <Vyx/reflect/VyxType.h>
 
 namespace Vyx {
 
+void VyxAttr::keyTypeIs(VyxType* type) {
+  keyType_ = type;
+  reportDescriptionStep(*this, "keyTypeIs");
+}
+
+void VyxAttr::keyAttrNameIs(Name name) {
+  keyAttrName_ = std::move(name);
+  reportDescriptionStep(*this, "keyAttrNameIs", keyAttrName_.view());
+}
+
+void VyxAttr::constructorArgNameQEnq(Name name) {
+  argNames_.push_back(std::move(name));
+  reportDescriptionStep(*this, "constructorArgNameQEnq", argNames_.back().view());
+}
+
+void VyxAttr::constructorArgTypeQEnq(Name name) {
+  argTypes_.push_back(std::move(name));
+  reportDescriptionStep(*this, "constructorArgTypeQEnq", argTypes_.back().view());
+}
+
+void VyxAttr::initialCountIs(unsigned count) {
+  initialCount_ = count;
+  reportDescriptionStep(*this, "initialCountIs", format("%u", count).view());
+}
+
+void VyxAttr::introspectionFlagsIs(VyxAttrIntrospectionFlags flags) {
+  introspectionFlags_ = flags;
+  reportDescriptionStep(*this, "introspectionFlagsIs", format("0x%x", flags.value()).view());
+}
+
 Ptr<VyxAttr> VyxAttr::inheritedBy(Ptr<VyxType> const& derived) {
   Ptr<VyxAttr> copy =
-      derived->type_Attr()->attrIs(name(), valueType_, keyAttr_.get(), this, flags_, id_);
-  copy->keyTypeIs(keyType_);
-  copy->introspectionFlagsIs(introspectionFlags_);
+      derived->type_Attr()->enter(name(), valueType_, keyAttr_.get(), this, flags_, id_);
+  copy->keyType_ = keyType_;
+  copy->introspectionFlags_ = introspectionFlags_;
   return copy;
 }
 
@@ -19,11 +50,19 @@ Ptr<VyxAttr> VyxAttr::attr(Name const& name) const {
 
 Ptr<VyxAttr> VyxAttr::attrDel(Name const& name) {
   auto const removed = attrs_.extract(name);
+  reportDescriptionStep(*this, "attrDel", name.view());
   return removed ? removed.mapped() : nullptr;
 }
 
 Ptr<VyxAttr> VyxAttr::attrIs(Name name, Ptr<VyxType> const& valueType, VyxAttr* keyAttr,
                              VyxAttr* origin, AttrFlags const& flags, AttributeId id) {
+  Ptr<VyxAttr> made = enter(std::move(name), valueType, keyAttr, origin, flags, id);
+  reportDescriptionStep(*made, "attrIs", made->name().view());
+  return made;
+}
+
+Ptr<VyxAttr> VyxAttr::enter(Name name, Ptr<VyxType> const& valueType, VyxAttr* keyAttr,
+                            VyxAttr* origin, AttrFlags const& flags, AttributeId id) {
   auto made = makePtr<VyxAttr>(name, id);
   made->valueType_ = valueType.get();
   made->keyAttr_ = keyAttr;

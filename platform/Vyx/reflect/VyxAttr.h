@@ -8,6 +8,10 @@
 
 namespace Vyx {
 
+/// Tells the introspection receiver of a step that `subject` has taken (`Receiver::onStep`).
+VYX_API void reportDescriptionStep(Entity const& subject, std::string_view step,
+                                   std::string_view argument = {});
+
 /// Describes one attribute of a type. It is also a table of attributes by name: a type keeps all of
 /// its own in one, `VyxType::type_Attr()`.
 class VYX_API VyxAttr final : public Entity {
@@ -44,24 +48,24 @@ public:
 
   /// Null unless the attribute is a collection.
   VyxType* keyType() const { return keyType_; }
-  void keyTypeIs(VyxType* type) { keyType_ = type; }
+  void keyTypeIs(VyxType* type);
   /// Where members are filed under one of their own attributes: its name, and its description if
   /// the owning type has one of that name too.
   Name const& keyAttrName() const { return keyAttrName_; }
-  void keyAttrNameIs(Name name) { keyAttrName_ = std::move(name); }
+  void keyAttrNameIs(Name name);
   Ptr<VyxAttr> const& keyAttr() const { return keyAttr_; }
 
   /// What an instantiating attribute needs to make an entity: names, and full names of types.
   std::vector<Name> const& constructorArgNameQ() const { return argNames_; }
-  void constructorArgNameQEnq(Name name) { argNames_.push_back(std::move(name)); }
+  void constructorArgNameQEnq(Name name);
   std::vector<Name> const& constructorArgTypeQ() const { return argTypes_; }
-  void constructorArgTypeQEnq(Name name) { argTypes_.push_back(std::move(name)); }
+  void constructorArgTypeQEnq(Name name);
   /// The number of children that a collection of children starts with.
   std::optional<unsigned> initialCount() const { return initialCount_; }
-  void initialCountIs(unsigned count) { initialCount_ = count; }
+  void initialCountIs(unsigned count);
 
   VyxAttrIntrospectionFlags introspectionFlags() const { return introspectionFlags_; }
-  void introspectionFlagsIs(VyxAttrIntrospectionFlags flags) { introspectionFlags_ = flags; }
+  void introspectionFlagsIs(VyxAttrIntrospectionFlags flags);
 
   /// Enters a copy of this attribute in the table of a derived type, and answers it.
   Ptr<VyxAttr> inheritedBy(Ptr<VyxType> const& derived);
@@ -75,6 +79,12 @@ public:
                       AttrFlags const& flags, AttributeId id);
 
 private:
+  friend class IntrospectionReactor;
+
+  /// `attrIs` without telling the receiver.
+  Ptr<VyxAttr> enter(Name name, Ptr<VyxType> const& valueType, VyxAttr* keyAttr, VyxAttr* origin,
+                     AttrFlags const& flags, AttributeId id);
+
   AttributeId id_;
   VyxType* valueType_ = nullptr;
   AttrFlags flags_;

@@ -1,5 +1,7 @@
 #include <Vyx/reflect/VyxType.h>
 
+#include <Vyx/core/TextForm.h>
+
 #include <unordered_map>
 
 namespace Vyx {
@@ -16,6 +18,8 @@ Dictionary& dictionary() {
   return *only;
 }
 
+String8 nameOf(VyxAttr const* attr) { return attr ? attr->name() : String8(); }
+
 } // namespace
 
 VyxType::VyxType(Name name, VyxType*, VyxType* supertype, VyxTypeFlags const& flags)
@@ -23,6 +27,48 @@ VyxType::VyxType(Name name, VyxType*, VyxType* supertype, VyxTypeFlags const& fl
       table_(makePtr<VyxAttr>(std::move(name), 0)) {}
 
 VyxType::~VyxType() = default;
+
+void VyxType::isValueIs(bool is) { typeFlagIs(&VyxTypeFlags::isValue, is, "isValueIs"); }
+void VyxType::isEnumTypeIs(bool is) { typeFlagIs(&VyxTypeFlags::isEnumType, is, "isEnumTypeIs"); }
+void VyxType::isEntityIs(bool is) { typeFlagIs(&VyxTypeFlags::isEntity, is, "isEntityIs"); }
+void VyxType::hasGenericIfSupportIs(bool has) {
+  typeFlagIs(&VyxTypeFlags::hasGenericIfSupport, has, "hasGenericIfSupportIs");
+}
+
+void VyxType::typeFlagIs(bool VyxTypeFlags::*flag, bool value, char const* step) {
+  flags_.*flag = value;
+  reportDescriptionStep(*this, step, value ? "true" : "false");
+}
+
+void VyxType::sizeIs(unsigned size) {
+  size_ = size;
+  reportDescriptionStep(*this, "sizeIs", format("%u", size).view());
+}
+
+void VyxType::constructorArgNameQEnq(Name name) {
+  argNames_.push_back(std::move(name));
+  reportDescriptionStep(*this, "constructorArgNameQEnq", argNames_.back().view());
+}
+
+void VyxType::constructorArgTypeQEnq(Name name) {
+  argTypes_.push_back(std::move(name));
+  reportDescriptionStep(*this, "constructorArgTypeQEnq", argTypes_.back().view());
+}
+
+void VyxType::attributeQEnq(Ptr<VyxAttr> const& attr) {
+  attributes_.push_back(attr);
+  reportDescriptionStep(*this, "attributeQEnq", nameOf(attr.get()).view());
+}
+
+void VyxType::valAttrIs(VyxAttr* attr) const {
+  valAttr_ = attr;
+  reportDescriptionStep(*this, "valAttrIs", nameOf(attr).view());
+}
+
+void VyxType::defaultCollectionIs(Ptr<VyxAttr> const& attr) {
+  defaultCollection_ = attr;
+  reportDescriptionStep(*this, "defaultCollectionIs", nameOf(attr.get()).view());
+}
 
 VyxType* VyxType::find(std::string_view fullName) {
   auto const found = dictionary().byName.find(fullName);

@@ -75,41 +75,44 @@ public:
   // The description. It stays empty for a type that was loaded while introspection was off.
 
   VyxTypeFlags typeFlags() const { return flags_; }
-  void isValueIs(bool is) { flags_.isValue = is; }
-  void isEnumTypeIs(bool is) { flags_.isEnumType = is; }
-  void isEntityIs(bool is) { flags_.isEntity = is; }
-  void hasGenericIfSupportIs(bool has) { flags_.hasGenericIfSupport = has; }
+  void isValueIs(bool is);
+  void isEnumTypeIs(bool is);
+  void isEntityIs(bool is);
+  void hasGenericIfSupportIs(bool has);
   /// Of one instance, in bytes.
   unsigned size() const { return size_; }
-  void sizeIs(unsigned size) { size_ = size; }
+  void sizeIs(unsigned size);
 
   /// The constructor's arguments: their names, and the full names of their types.
   std::vector<Name> const& constructorArgNameQ() const { return argNames_; }
-  void constructorArgNameQEnq(Name name) { argNames_.push_back(std::move(name)); }
+  void constructorArgNameQEnq(Name name);
   std::vector<Name> const& constructorArgTypeQ() const { return argTypes_; }
-  void constructorArgTypeQEnq(Name name) { argTypes_.push_back(std::move(name)); }
+  void constructorArgTypeQEnq(Name name);
 
   /// The attributes by name.
   Ptr<VyxAttr> const& type_Attr() const { return read(table_); }
   /// The attributes in order, inherited ones first.
   std::vector<Ptr<VyxAttr>> const& attributeQ() const { return attributes_; }
-  void attributeQEnq(Ptr<VyxAttr> const& attr) { attributes_.push_back(attr); }
+  void attributeQEnq(Ptr<VyxAttr> const& attr);
   /// Empty if there is none.
   Ptr<VyxAttr> attrWithId(AttributeId id) const;
 
   /// The one field that makes up a value, or empty.
   Ptr<VyxAttr> const& valAttr() const { return valAttr_; }
-  void valAttrIs(VyxAttr* attr) const { valAttr_ = attr; }
+  void valAttrIs(VyxAttr* attr) const;
   /// The collection that an entity of this type stands for, or empty.
   Ptr<VyxAttr> const& defaultCollection() const { return defaultCollection_; }
-  void defaultCollectionIs(Ptr<VyxAttr> const& attr) { defaultCollection_ = attr; }
+  void defaultCollectionIs(Ptr<VyxAttr> const& attr);
 
   /// Types do not nest, so `scope` is null.
   VyxType(Name name, VyxType* scope, VyxType* supertype, VyxTypeFlags const& flags);
   ~VyxType() override;
 
 private:
+  friend class IntrospectionReactor;
+
   [[noreturn]] void throwNoFactory() const;
+  void typeFlagIs(bool VyxTypeFlags::*flag, bool value, char const* step);
 
   String8 fullName_;
   VyxType* supertype_;
