@@ -30,6 +30,16 @@ void Demuxer::close() noexcept {
   in_->demuxer_ = nullptr;
 }
 
+void Demuxer::closeUnlessRefusal() noexcept {
+  try {
+    throw;
+  } catch (Exception const&) {
+    // a refusal, which leaves everything as it was
+  } catch (...) {
+    close();
+  }
+}
+
 void Demuxer::reactorIs(StreamAdapter& adapter, EntityId id) {
   Ptr<Adapter> const newcomer = static_cast<Adapter*>(&adapter);
   if (Adapter* const previous = reactor(id))
