@@ -2,6 +2,7 @@
 #include <Vyx/attrlog/Demuxer.h>
 
 #include <algorithm>
+#include <new>
 
 namespace Vyx::NboAttrLog {
 
@@ -30,13 +31,13 @@ void Demuxer::close() noexcept {
   in_->demuxer_ = nullptr;
 }
 
-void Demuxer::closeUnlessRefusal() noexcept {
+void Demuxer::closeIfAllocationFailed() noexcept {
   try {
     throw;
-  } catch (Exception const&) {
-    // a refusal, which leaves everything as it was
-  } catch (...) {
+  } catch (std::bad_alloc const&) {
     close();
+  } catch (...) {
+    // a refusal leaves everything as it was, and a host's own exception is the host's affair
   }
 }
 

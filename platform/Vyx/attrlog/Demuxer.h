@@ -25,22 +25,22 @@ public:
   bool closed() const { return closed_; }
   /// Unmounts everything, without a word to the peer.
   void close() noexcept;
-  /// Runs `action`, and lets what it raises leave. An exception other than the platform's own, such
-  /// as std::bad_alloc, may have struck half-way through a change, so it closes the stream first.
-  template <class Action> void closingOnFailure(Action const& action) {
+  /// Runs `action`, and lets what it raises leave. When memory runs out, the change or the record
+  /// that it struck may be half made, and the peer would never learn the rest: the stream closes.
+  template <class Action> void closingOnAllocationFailure(Action const& action) {
     try {
       action();
     } catch (...) {
-      closeUnlessRefusal();
+      closeIfAllocationFailed();
       throw;
     }
   }
-  /// For a handler: closes the stream unless the exception is one of the platform's own.
-  void closeUnlessRefusal() noexcept;
+  /// For a handler: closes the stream if the exception is std::bad_alloc.
+  void closeIfAllocationFailed() noexcept;
 
   /// Applies every record that the bytes complete. A refused record is skipped and its exception
   /// leaves the call; the bytes behind it wait for the next one. Broken framing closes the stream,
-  /// and so does anything that `closingOnFailure` counts as a failure.
+  /// and so does anything that `closingOnAllocationFailure` counts as a failure.
   void input(std::span<std::byte const> bytes);
   /// Writes what is owed, as far as the stream has room.
   void runFlowOuts() {

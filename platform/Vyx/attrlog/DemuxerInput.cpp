@@ -83,7 +83,7 @@ void Demuxer::input(std::span<std::byte const> bytes) {
   Hold const hold(*this); // a notifiee may destroy the link
   ScopedValue const busy(delivering_, true);
   auto const first = [&] { return received_.appendAndNext(bytes); };
-  closingOnFailure([&] {
+  closingOnAllocationFailure([&] {
     for (std::optional<RecordBuffer::Record> record = closingOnBrokenFraming(*this, first); record;
          record = closed_ ? std::nullopt : nextRecord()) {
       In::Payload const payload(*in_, record->payload);

@@ -20,13 +20,13 @@ void Link::mirror(std::string_view path, ValidPtr<Entity> const& replica) {
 }
 
 void Link::unmount(std::string_view path) {
-  demuxer_->closingOnFailure([&] { mounts().unmountPath(path); });
+  demuxer_->closingOnAllocationFailure([&] { mounts().unmountPath(path); });
 }
 
 bool Link::synced(std::string_view path) const { return mounts().synced(path); }
 
 std::span<std::byte const> Link::output() {
-  demuxer_->closingOnFailure([&] {
+  demuxer_->closingOnAllocationFailure([&] {
     demuxer_->runFlowOuts();
     mounts().finishFirstTransfers();
   });

@@ -64,8 +64,7 @@ public:
   ///
   /// A refused record is skipped and its exception leaves the call; the bytes behind it are applied
   /// by the next call, which may bring none. Broken framing raises too, and closes the link; so
-  /// does any exception that is not a `Vyx::Exception`, such as std::bad_alloc, since it may
-  /// strike half-way through a record.
+  /// does std::bad_alloc, which may strike half-way through a record.
   ///
   /// A notifiee may call the link or destroy it, but `input()` raises if it is entered again.
   void input(std::span<std::byte const> bytes) { demuxer_->input(bytes); }

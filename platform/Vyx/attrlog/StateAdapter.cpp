@@ -26,7 +26,7 @@ void Adapter::onNotificationException() {
   if (!std::current_exception())
     return;
   if (NboAttrLog::Demuxer* const demuxer = streamDemuxer())
-    demuxer->closeUnlessRefusal(); // else the change would never leave
+    demuxer->closeIfAllocationFailed(); // else the change would never leave
   throw;
 }
 
