@@ -40,7 +40,7 @@ public:
 
   /// Applies every record that the bytes complete. A refused record is skipped and its exception
   /// leaves the call; the bytes behind it wait for the next one. Broken framing closes the stream,
-  /// and so does anything that `closingOnAllocationFailure` counts as a failure.
+  /// and so does a failed allocation.
   void input(std::span<std::byte const> bytes);
   /// Writes what is owed, as far as the stream has room.
   void runFlowOuts() {
