@@ -3,6 +3,7 @@
 #include "tests/faults/FailingAllocator.h"
 #include "tests/support/Comparison.h"
 #include "tests/support/Connection.h"
+#include "tests/support/Recorder.h"
 
 #include <gtest/gtest.h>
 
@@ -191,20 +192,34 @@ TEST(AllocationFailure, NeverLeavesAnOpenLinkWithALostChange) {
   EXPECT_EQ(diverged.size(), 0U) << "of " << clean.allocations;
 }
 
-TEST(AllocationFailure, ClosesTheLinkWhenAWaitingChangeCannotBeMarked) {
-  Fixture fixture;
-  Connection links(Connection::smallestBuffer);
-  links.replicate(fixture.source, fixture.replica);
-  // The text fills the buffer, so the next change must wait for a flow-out of its own.
-  fixture.session(1)->remoteUserIs(std::string(40000, 'u'));
-  links.active.output();
-  Host host;
-  FailingAllocator::failNth(1);
-  host.call([&] { fixture.source->nextSessionIdIs(SessionId(12)); });
-  FailingAllocator::failNth(0);
-  EXPECT_EQ(host.raised(), 1U);
-  EXPECT_TRUE(links.active.closed());
-  EXPECT_EQ(fixture.source->nextSessionId(), SessionId(12));
+/// A synchronised link, on which the next change fails at its first allocation.
+struct FirstAllocationFails : testing::Test, Fixture {
+  FirstAllocationFails() { links.replicate(source, replica); }
+
+  void expectTheChangeToCloseTheLink() {
+    Host host;
+    FailingAllocator::failNth(1);
+    host.call([&] { source->nextSessionIdIs(SessionId(12)); });
+    FailingAllocator::failNth(0);
+    EXPECT_EQ(host.raised(), 1U);
+    EXPECT_TRUE(links.active.closed());
+    EXPECT_EQ(source->nextSessionId(), SessionId(12));
+  }
+
+  Connection links{Connection::smallestBuffer};
+};
+
+TEST_F(FirstAllocationFails, WhenAChangeMustWaitForAFlowOut) {
+  session(1)->remoteUserIs(std::string(40000, 'u'));
+  links.active.output(); // the text fills the buffer
+  expectTheChangeToCloseTheLink();
+}
+
+TEST_F(FirstAllocationFails, WhenTheNotifieesAreTooManyForTheSnapshot) {
+  std::vector<Ptr<Recorder<Aaa::Status>>> observers(8);
+  for (Ptr<Recorder<Aaa::Status>>& each : observers)
+    each = record(source);
+  expectTheChangeToCloseTheLink();
 }
 
 } // namespace
