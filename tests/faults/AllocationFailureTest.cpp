@@ -95,7 +95,7 @@ struct Fixture {
     host.carry(active, standby, 1000);
     host.carry(standby, active);
     host.carry(active, standby);
-    // Synchronised: a number is written at once, a text waits for a flow-out.
+    // Synchronised: each change is written at once, or waits as the buffer demands.
     inSession(7, [](Aaa::Session& each) { each.propertyIs("exec")->attrIs("priv-lvl", "15"); });
     host.call([&] { source->pidToSessionIs(100, session(7)); });
     host.call([&] { source->useridIs(source->account("ann")); });
