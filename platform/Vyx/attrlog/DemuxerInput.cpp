@@ -83,7 +83,8 @@ void Demuxer::input(std::span<std::byte const> bytes) {
   Hold const hold(*this); // a notifiee may destroy the link
   ScopedValue const busy(delivering_, true);
   auto const first = [&] { return received_.appendAndNext(bytes); };
-  closingOnAllocationFailure([&] {
+  // Not through closingOnAllocationFailure: the loop must stay in this frame, or it runs slower.
+  try {
     for (std::optional<RecordBuffer::Record> record = closingOnBrokenFraming(*this, first); record;
          record = closed_ ? std::nullopt : nextRecord()) {
       In::Payload const payload(*in_, record->payload);
@@ -92,7 +93,10 @@ void Demuxer::input(std::span<std::byte const> bytes) {
       else
         receive(record->header.entityId, record->header.attributeId, record->header.role);
     }
-  });
+  } catch (...) {
+    closeIfAllocationFailed();
+    throw;
+  }
 }
 
 [[gnu::always_inline]] inline std::optional<RecordBuffer::Record> Demuxer::nextRecord() {
