@@ -43,7 +43,7 @@ public:
     call([&] { bytes = from.output(); });
     std::vector<std::byte> const wire(
         bytes.begin(), bytes.begin() + std::ptrdiff_t(std::min(limit, bytes.size())));
-    from.outputSent(wire.size());
+    call([&] { from.outputSent(wire.size()); });
     call([&] { to.input(wire); });
     return wire.size();
   }
