@@ -2,6 +2,7 @@
 #include <Vyx/attrlog/Demuxer.h>
 
 #include <algorithm>
+#include <new>
 
 namespace Vyx::NboAttrLog {
 
@@ -28,6 +29,16 @@ void Demuxer::close() noexcept {
   }
   flowOuts_.endAll();
   in_->demuxer_ = nullptr;
+}
+
+void Demuxer::closeIfAllocationFailed() noexcept {
+  try {
+    throw;
+  } catch (std::bad_alloc const&) {
+    close();
+  } catch (...) {
+    // a refusal leaves everything as it was, and a host's own exception is the host's affair
+  }
 }
 
 void Demuxer::reactorIs(StreamAdapter& adapter, EntityId id) {

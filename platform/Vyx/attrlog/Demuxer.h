@@ -25,9 +25,22 @@ public:
   bool closed() const { return closed_; }
   /// Unmounts everything, without a word to the peer.
   void close() noexcept;
+  /// Runs `action`, and lets what it raises leave. When memory runs out, the change or the record
+  /// that it struck may be half made, and the peer would never learn the rest: the stream closes.
+  template <class Action> void closingOnAllocationFailure(Action const& action) {
+    try {
+      action();
+    } catch (...) {
+      closeIfAllocationFailed();
+      throw;
+    }
+  }
+  /// For a handler: closes the stream if the exception is std::bad_alloc.
+  void closeIfAllocationFailed() noexcept;
 
   /// Applies every record that the bytes complete. A refused record is skipped and its exception
-  /// leaves the call; the bytes behind it wait for the next one. Broken framing closes the stream.
+  /// leaves the call; the bytes behind it wait for the next one. Broken framing closes the stream,
+  /// and so does a failed allocation.
   void input(std::span<std::byte const> bytes);
   /// Writes what is owed, as far as the stream has room.
   void runFlowOuts() {

@@ -83,13 +83,19 @@ void Demuxer::input(std::span<std::byte const> bytes) {
   Hold const hold(*this); // a notifiee may destroy the link
   ScopedValue const busy(delivering_, true);
   auto const first = [&] { return received_.appendAndNext(bytes); };
-  for (std::optional<RecordBuffer::Record> record = closingOnBrokenFraming(*this, first); record;
-       record = closed_ ? std::nullopt : nextRecord()) {
-    In::Payload const payload(*in_, record->payload);
-    if (Adapter* const adapter = reactor(record->header.entityId)) [[likely]]
-      deliverTo(*adapter, record->header);
-    else
-      receive(record->header.entityId, record->header.attributeId, record->header.role);
+  // Not through closingOnAllocationFailure: the loop must stay in this frame, or it runs slower.
+  try {
+    for (std::optional<RecordBuffer::Record> record = closingOnBrokenFraming(*this, first); record;
+         record = closed_ ? std::nullopt : nextRecord()) {
+      In::Payload const payload(*in_, record->payload);
+      if (Adapter* const adapter = reactor(record->header.entityId)) [[likely]]
+        deliverTo(*adapter, record->header);
+      else
+        receive(record->header.entityId, record->header.attributeId, record->header.role);
+    }
+  } catch (...) {
+    closeIfAllocationFailed();
+    throw;
   }
 }
 

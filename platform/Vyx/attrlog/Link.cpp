@@ -19,13 +19,17 @@ void Link::mirror(std::string_view path, ValidPtr<Entity> const& replica) {
   mounts().mirror(path, replica);
 }
 
-void Link::unmount(std::string_view path) { mounts().unmountPath(path); }
+void Link::unmount(std::string_view path) {
+  demuxer_->closingOnAllocationFailure([&] { mounts().unmountPath(path); });
+}
 
 bool Link::synced(std::string_view path) const { return mounts().synced(path); }
 
 std::span<std::byte const> Link::output() {
-  demuxer_->runFlowOuts();
-  mounts().finishFirstTransfers();
+  demuxer_->closingOnAllocationFailure([&] {
+    demuxer_->runFlowOuts();
+    mounts().finishFirstTransfers();
+  });
   return demuxer_->out()->pending();
 }
 

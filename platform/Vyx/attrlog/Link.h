@@ -46,7 +46,8 @@ public:
   /// peer has no such path, or a root of another type there, a later `input()` raises
   /// MountException.
   void mirror(std::string_view path, ValidPtr<Entity> const& replica);
-  /// Ends the publication or the mirror, at both ends. Does nothing for an unknown path.
+  /// Ends the publication or the mirror, at both ends. Does nothing for an unknown path. If memory
+  /// runs out, the link is closed.
   void unmount(std::string_view path);
   /// True once the first full copy, descendants included, has arrived; or, at the end that
   /// publishes it, has been handed to `output()`.
@@ -54,14 +55,16 @@ public:
 
   /// Writes what is owed and shows all that waits. The bytes stay valid until this link is called
   /// again or one of its entities changes. A record that cannot be written raises once and is
-  /// skipped. Call it after every change and after every `input()`.
+  /// skipped. Call it after every change and after every `input()`. If memory runs out, the
+  /// exception leaves and the link is closed.
   std::span<std::byte const> output();
   /// Drops that many bytes from the front of the output.
   void outputSent(std::size_t bytes) { demuxer_->out()->consume(bytes); }
   /// Takes bytes from the peer, split in any way, and applies the records that they complete.
   ///
   /// A refused record is skipped and its exception leaves the call; the bytes behind it are applied
-  /// by the next call, which may bring none. Broken framing raises too, and closes the link.
+  /// by the next call, which may bring none. Broken framing raises too, and closes the link; so
+  /// does std::bad_alloc, which may strike half-way through a record.
   ///
   /// A notifiee may call the link or destroy it, but `input()` raises if it is entered again.
   void input(std::span<std::byte const> bytes) { demuxer_->input(bytes); }

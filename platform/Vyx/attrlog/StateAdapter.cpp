@@ -23,8 +23,11 @@ Adapter::HandlingScheduledFlowOutAnchor::~HandlingScheduledFlowOutAnchor() {
 }
 
 void Adapter::onNotificationException() {
-  if (std::current_exception())
-    throw;
+  if (!std::current_exception())
+    return;
+  if (NboAttrLog::Demuxer* const demuxer = streamDemuxer())
+    demuxer->closeIfAllocationFailed(); // else the change would never leave
+  throw;
 }
 
 void Adapter::onEntityGone() noexcept {

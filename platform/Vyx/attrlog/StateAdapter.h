@@ -19,7 +19,8 @@ public:
   };
 
   bool isStreamAdapter() const override { return true; }
-  /// Raises again, so that a write that was refused reaches the caller of the setter.
+  /// Raises again, so that a write that was refused reaches the caller of the setter. A failed
+  /// allocation closes the stream first, since the change that it struck would never leave.
   void onNotificationException() override;
   void onNotificationException(AttributeId) override { onNotificationException(); }
   void onZeroReferences() override { leave(); }

@@ -20,9 +20,9 @@ public:
   /// registers across the hooks instead of being stored and loaded around each call.
   using Room = std::array<Slot, 8>;
 
-  SnapshotIterator(ListRaw<Entity::NotifieeConst> const& list, Room& room) {
+  SnapshotIterator(ListRaw<Entity::NotifieeConst> const& list, Room& room, AttributeId id) {
     if (list.count() > room.size()) [[unlikely]]
-      overflow_ = std::make_unique_for_overwrite<Slot[]>(list.count());
+      overflow_ = overflowFor(list, room, id);
     Slot* slot = current_ = overflow_ ? overflow_.get() : room.data();
     for (Entity::NotifieeConst* each = list.first(); each; each = list.next(*each))
       (slot++)->notifiee = each;
@@ -50,6 +50,12 @@ public:
   }
 
 private:
+  /// Room for a long list. Without it, the notifiees that fit into `room`, every link among them
+  /// since links stand at the head, hear of the failure as if their hook had raised it, and then
+  /// it leaves: none of them may go on as if the change had not been made.
+  VYX_API static std::unique_ptr<Slot[]> overflowFor(ListRaw<Entity::NotifieeConst> const& list,
+                                                     Room& room, AttributeId id);
+
   [[gnu::always_inline]] void release() {
     Slot const slot = *current_++;
     slot.notifiee->referencesDec(slot.owned);
@@ -88,7 +94,7 @@ template <class... Key>
   // A hook may drop the entity's last reference, and the later notifiees must still find it.
   PtrInterface::Hold const hold(entity);
   SnapshotIterator::Room room;
-  for (SnapshotIterator it(entity.notifiees(), room); it; ++it)
+  for (SnapshotIterator it(entity.notifiees(), room, id); it; ++it)
     callHook<Key...>(*it, id, hook, key...);
 }
 

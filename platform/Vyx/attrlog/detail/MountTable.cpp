@@ -35,9 +35,16 @@ void MountTable::mirror(std::string_view path, Ptr<Entity> const& replica) {
   requireMountable(path, *replica);
   if (overlaps(*replica))
     refusePath(path, "the replica is already on this link");
-  writeRecord(out(), {linkAddress, LinkRecordId::request}, ++lastRequest_, String8(path),
-              replica->fwkType()->fullName());
-  mounts_.push_back({Role::mirror, lastRequest_, std::string(path), replica});
+  // Filed first, so that a request which cannot be written leaves nothing behind.
+  mounts_.push_back({Role::mirror, lastRequest_ + 1, std::string(path), replica});
+  try {
+    writeRecord(out(), {linkAddress, LinkRecordId::request}, lastRequest_ + 1, String8(path),
+                replica->fwkType()->fullName());
+  } catch (...) {
+    mounts_.pop_back();
+    throw;
+  }
+  ++lastRequest_;
 }
 
 void MountTable::unmountPath(std::string_view path) {

@@ -1,0 +1,225 @@
+// A live link on which one allocation fails, at each point of a script in turn. Afterwards either
+// the replica catches up over the same link, or the link is closed and a new one converges.
+#include "tests/faults/FailingAllocator.h"
+#include "tests/support/Comparison.h"
+#include "tests/support/Connection.h"
+#include "tests/support/Recorder.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+namespace {
+
+using Aaa::SessionId;
+using Vyx::Ptr;
+using Link = Vyx::NboAttrLog::Link;
+
+/// Runs a call of the library, with the allocator armed. What it raises is noted, and the host
+/// goes on, as a host that logs the error would.
+class Host {
+public:
+  template <class Call> void call(Call const& call) {
+    FailingAllocator::Counting const counting;
+    try {
+      call();
+    } catch (std::exception const&) {
+      ++raised_;
+    }
+  }
+  /// For a call that changes nothing when it raises: the host tries once more.
+  template <class Call> void insist(Call const& call) {
+    std::size_t const before = raised_;
+    this->call(call);
+    if (raised_ != before)
+      this->call(call);
+  }
+  std::size_t raised() const { return raised_; }
+
+  /// Carries at most `limit` bytes; answers how many.
+  std::size_t carry(Link& from, Link& to, std::size_t limit = Connection::everything) {
+    std::span<std::byte const> bytes;
+    call([&] { bytes = from.output(); });
+    std::vector<std::byte> const wire(
+        bytes.begin(), bytes.begin() + std::ptrdiff_t(std::min(limit, bytes.size())));
+    call([&] { from.outputSent(wire.size()); });
+    call([&] { to.input(wire); });
+    return wire.size();
+  }
+
+  /// Carries both ways until a round moves no byte and raises nothing.
+  bool drain(Connection& links) {
+    for (int round = 0; round < 100; ++round) {
+      std::size_t const before = raised_;
+      if (carry(links.standby, links.active) + carry(links.active, links.standby) == 0 &&
+          raised_ == before)
+        return true;
+    }
+    return false;
+  }
+
+private:
+  std::size_t raised_ = 0;
+};
+
+/// A status with an account and a session, published read-only and mirrored.
+struct Fixture {
+  Fixture() {
+    source->accountIs("root", Aaa::UserId(0));
+    source->sessionIs(SessionId(1))->ttyIs("console");
+  }
+
+  Ptr<Aaa::Session> session(std::uint32_t id) const { return source->session(SessionId(id)); }
+
+  void script(Host& host, Connection& links) {
+    Link& active = links.active;
+    Link& standby = links.standby;
+    using Access = Link::Access;
+    auto const inSession = [&](std::uint32_t id, auto const& change) {
+      host.call([&] {
+        if (Ptr<Aaa::Session> const each = session(id))
+          change(*each);
+      });
+    };
+    host.insist([&] { active.publish("status", source, Access::readOnly); });
+    host.insist([&] { standby.mirror("status", replica); });
+    host.carry(standby, active);
+    // The first transfer is owed, so these wait for its steps.
+    host.call([&] { source->accountIs("ann", Aaa::UserId(42)); });
+    host.carry(active, standby, 64);
+    host.call([&] { source->sessionIs(SessionId(7)); });
+    inSession(7, [&](Aaa::Session& each) { each.accountIs(source->account("ann")); });
+    inSession(7, [](Aaa::Session& each) { each.ttyIs("tty1"); });
+    host.call([&] { source->countersIs()->authnSuccessIs(3); });
+    host.carry(active, standby, 1000);
+    host.carry(standby, active);
+    host.carry(active, standby);
+    // Synchronised: each change is written at once, or waits as the buffer demands.
+    inSession(7, [](Aaa::Session& each) { each.propertyIs("exec")->attrIs("priv-lvl", "15"); });
+    host.call([&] { source->pidToSessionIs(100, session(7)); });
+    host.call([&] { source->useridIs(source->account("ann")); });
+    inSession(7, [](Aaa::Session& each) { each.stateIs(Aaa::established); });
+    inSession(7, [](Aaa::Session& each) { each.remoteHostIs("10.0.0.1"); });
+    host.call([&] { source->nextSessionIdIs(SessionId(8)); });
+    host.carry(active, standby, 7);
+    host.call([&] { source->accountIs("bob", Aaa::UserId(43)); });
+    host.carry(active, standby, 300);
+    host.carry(active, standby);
+    host.insist([&] { standby.unmount("status"); });
+    host.carry(standby, active);
+    host.carry(active, standby);
+    // What changes while nothing is mounted arrives with the next first transfer.
+    host.call([&] { source->countersIs()->authnFailIs(2); });
+    host.call([&] { source->sessionIs(SessionId(9))->serviceIs("ssh"); });
+    host.insist([&] { standby.mirror("status", replica); });
+    host.carry(standby, active);
+    host.carry(active, standby, 50);
+    host.carry(active, standby);
+    host.carry(standby, active);
+    host.drain(links);
+    // Synchronised again. A long text fills the buffer, so each change after it opens a flow-out.
+    inSession(9, [](Aaa::Session& each) { each.remoteUserIs(std::string(40000, 'u')); });
+    host.call([&] {
+      if (Ptr<Aaa::Account> const ann = source->account("ann"))
+        ann->authenMethodIs("local");
+    });
+    inSession(7, [](Aaa::Session& each) { each.sessionPidIs(77); });
+    host.call([&] { source->countersIs()->acctSuccessIs(1); });
+    inSession(9, [](Aaa::Session& each) { each.ttyIs("vty3"); });
+    host.call([&] { source->sessionIs(SessionId(11))->ttyIs("vty4"); });
+    inSession(7, [](Aaa::Session& each) { each.propertyIs("exec")->attrIs("idle", "60"); });
+    host.call([&] { source->accountDel("root"); });
+    host.carry(active, standby, 100);
+    host.call([&] { source->countersIs()->authnSuccessIs(4); });
+    host.call([&] { source->reloadStatusAcctGeneratedIs(true); });
+    host.call([&] { source->sessionDel(SessionId(1)); });
+    host.call([&] { source->nextSessionIdIs(SessionId(12)); });
+    host.carry(active, standby, 500);
+  }
+
+  Ptr<Aaa::Status> source = Vyx::makePtr<Aaa::Status>("status");
+  Ptr<Aaa::Status> replica = Vyx::makePtr<Aaa::Status>("status");
+};
+
+struct Outcome {
+  std::size_t allocations = 0;
+  bool failed = false;
+  bool closed = false;
+  std::string difference;
+};
+
+/// Runs the script with the `nth` allocation failing, then lets the hosts catch up: over the same
+/// link if it is open, or else over a new one, as a host reconnects.
+Outcome runFailing(std::size_t nth) {
+  Fixture fixture;
+  Host host;
+  Outcome outcome;
+  auto links = std::make_optional<Connection>(Connection::smallestBuffer);
+  FailingAllocator::failNth(nth);
+  fixture.script(host, *links);
+  outcome.allocations = FailingAllocator::counted();
+  outcome.failed = FailingAllocator::hasFailed();
+  FailingAllocator::failNth(0);
+  outcome.closed = links->active.closed() || links->standby.closed();
+  if (outcome.closed) {
+    links.emplace(Connection::smallestBuffer);
+    host.call([&] { links->active.publish("status", fixture.source, Link::Access::readOnly); });
+    host.call([&] { links->standby.mirror("status", fixture.replica); });
+  }
+  if (!host.drain(*links) || !links->standby.synced("status"))
+    outcome.difference = "did not settle";
+  else
+    outcome.difference = difference(fixture.source, fixture.replica);
+  return outcome;
+}
+
+TEST(AllocationFailure, NeverLeavesAnOpenLinkWithALostChange) {
+  Outcome const clean = runFailing(0);
+  ASSERT_EQ(clean.difference, "");
+  ASSERT_FALSE(clean.closed);
+  ASSERT_GT(clean.allocations, 50U);
+  std::vector<std::size_t> diverged;
+  for (std::size_t nth = 1; nth <= clean.allocations; ++nth) {
+    Outcome const outcome = runFailing(nth);
+    ASSERT_TRUE(outcome.failed) << "allocation " << nth;
+    if (!outcome.difference.empty()) {
+      diverged.push_back(nth);
+      ADD_FAILURE() << "allocation " << nth << (outcome.closed ? ", closed: " : ", open: ")
+                    << outcome.difference;
+    }
+  }
+  EXPECT_EQ(diverged.size(), 0U) << "of " << clean.allocations;
+}
+
+/// A synchronised link, on which the next change fails at its first allocation.
+struct FirstAllocationFails : testing::Test, Fixture {
+  FirstAllocationFails() { links.replicate(source, replica); }
+
+  void expectTheChangeToCloseTheLink() {
+    Host host;
+    FailingAllocator::failNth(1);
+    host.call([&] { source->nextSessionIdIs(SessionId(12)); });
+    FailingAllocator::failNth(0);
+    EXPECT_EQ(host.raised(), 1U);
+    EXPECT_TRUE(links.active.closed());
+    EXPECT_EQ(source->nextSessionId(), SessionId(12));
+  }
+
+  Connection links{Connection::smallestBuffer};
+};
+
+TEST_F(FirstAllocationFails, WhenAChangeMustWaitForAFlowOut) {
+  session(1)->remoteUserIs(std::string(40000, 'u'));
+  links.active.output(); // the text fills the buffer
+  expectTheChangeToCloseTheLink();
+}
+
+TEST_F(FirstAllocationFails, WhenTheNotifieesAreTooManyForTheSnapshot) {
+  std::vector<Ptr<Recorder<Aaa::Status>>> observers(8);
+  for (Ptr<Recorder<Aaa::Status>>& each : observers)
+    each = record(source);
+  expectTheChangeToCloseTheLink();
+}
+
+} // namespace
