@@ -41,8 +41,8 @@ AttributeId runStep(AnyAdapter& adapter, std::span<StepEntry const> attributes, 
     return attributes.front().id;
   std::span<StepEntry const> rest = from(std::max(start, attributes.front().id));
   // Whatever is half sent is finished first: the peer assembles one thing at a time.
-  if (!rest.empty() && flowOut->halfSent() != 0)
-    rest = from(flowOut->halfSent());
+  if (!rest.empty() && flowOut->partSent() != 0)
+    rest = from(flowOut->partSent());
   for (; !rest.empty(); rest = rest.subspan(1))
     if (std::optional<AttributeId> const result = visitFirst(adapter, *flowOut, rest))
       return *result;

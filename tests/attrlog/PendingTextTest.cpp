@@ -30,6 +30,84 @@ TEST_F(PendingText, GoesOnUnderItsOwnAttributeBeforeAnyOther) {
                  {3, 259, chunk("login")});
 }
 
+/// Mounts an entity, sets its text with that much room, then changes other attributes.
+using Changes = Vyx::Ptr<Vyx::Entity> (*)(Sender&, std::size_t room, std::string const& text);
+
+Vyx::Ptr<Vyx::Entity> changeConfig(Sender& sender, std::size_t room, std::string const& text) {
+  auto const config = configFactory("config");
+  sender.mount(config);
+  sender.leaveRoom(room);
+  config->passwordPromptConfiguredIs(text);
+  config->userPromptConfiguredIs("login:");
+  config->loggingOnSuccessIs(true);
+  config->authzMethodIs("z");
+  config->shellIs("sh");
+  config->hostgroupIs("g");
+  config->consoleAuthzIs(true);
+  config->dscpValueIs(1);
+  return config;
+}
+
+Vyx::Ptr<Vyx::Entity> changePlugin(Sender& sender, std::size_t room, std::string const& text) {
+  auto const plugin = AaaPlugin::configFactory("radius");
+  sender.mount(plugin);
+  sender.leaveRoom(room);
+  plugin->keyIs(text);
+  plugin->timeoutIs(AaaPlugin::Timeout(9.0));
+  plugin->srcIntfNameIs(L3::VrfName("mgmt"), "eth0");
+  return plugin;
+}
+
+Vyx::Ptr<Vyx::Entity> changeHost(Sender& sender, std::size_t room, std::string const& text) {
+  auto const host = Vyx::makePtr<AaaPlugin::Host>(SenderTest::server("h").spec());
+  sender.mount(host);
+  sender.leaveRoom(room);
+  host->keyIs(text);
+  host->indexIs(7);
+  host->useTimeoutIs(true);
+  return host;
+}
+
+TEST_F(PendingText, WaitsItsTurnInIdOrderUntilPartOfItHasLeft) {
+  struct Case {
+    char const* what;
+    Changes changes;
+    std::vector<std::int32_t> nothingSent;
+    std::vector<std::int32_t> partSent;
+  };
+  for (Case const& each : {
+           Case{"config",
+                changeConfig,
+                {259, 262, 264, 270, 274, 276, 277, 280},
+                {262, 262, 264, 270, 274, 276, 277, 280, 259}},
+           Case{"plug-in", changePlugin, {258, 259, 260}, {258, 258, 259, 260}},
+           Case{"host", changeHost, {259, 264, 267}, {264, 264, 267, 259}},
+       }) {
+    for (bool const partSent : {false, true}) {
+      SCOPED_TRACE(std::string(each.what) + (partSent ? ", part sent" : ", nothing sent"));
+      Sender sender;
+      auto const entity =
+          each.changes(sender, partSent ? textRoom : 0, partSent ? full + "z" : "t");
+      std::vector<std::int32_t> ids;
+      for (Record const& record : sender.drained())
+        if (record.entity == 3)
+          ids.push_back(record.attribute);
+      EXPECT_EQ(ids, partSent ? each.partSent : each.nothingSent);
+    }
+  }
+}
+
+TEST_F(PendingText, ThatWaitsGivesWayToOneThatIsSentFirst) {
+  mount(config);
+  fill();
+  config->passwordPromptConfiguredIs("password:");
+  config->userPromptConfiguredIs(full + "z");
+  written();
+  leaveRoom(recordRoom);
+  EXPECT_RECORDS(stepped(), {3, 259, chunk(full, 1)});
+  EXPECT_RECORDS(drained(), {3, 259, laterChunk("z")}, {3, 262, chunk("password:")});
+}
+
 TEST_F(PendingText, IsFollowedOrReplacedByANewerValue) {
   mount(config);
   fill();

@@ -101,17 +101,19 @@ TEST(Stream, ARecordMayOutgrowTheBufferButNotTheMaximum) {
 }
 
 TEST(Stream, RoomIsWhatTheWaitingBytesLeave) {
-  EXPECT_EQ(Out(1).availableSpace(), 32'768U);
+  EXPECT_EQ(Out(1).availableSpace(), 65'536U);
   EXPECT_RAISES(Out(0x40000001), Vyx::RangeException, "buffer larger than 1 GiB not allowed");
 
-  auto const out = makePtr<Out>(32'768U + 28);
+  auto const out = makePtr<Out>(65'536U + 28);
+  writeRecord(out, someHeader, String8(std::string(32'736, '-'))); // 32,768 bytes
   writeRecord(out, someHeader);
   EXPECT_TRUE(out->hasSufficientBuffer());
   writeRecord(out, someHeader);
   EXPECT_FALSE(out->hasSufficientBuffer());
-  EXPECT_RAISES(out->consume(57), Vyx::RangeException, "more bytes were sent than were waiting");
-  out->consume(30);
-  EXPECT_EQ(out->availableSpace(), 32'770U);
+  EXPECT_RAISES(out->consume(32'825), Vyx::RangeException,
+                "more bytes were sent than were waiting");
+  out->consume(32'798);
+  EXPECT_EQ(out->availableSpace(), 65'538U);
   out->readyIs(false);
   EXPECT_EQ(out->availableSpace(), 0U);
 }

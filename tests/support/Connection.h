@@ -8,7 +8,7 @@
 /// Two links in one thread, and the wire between them.
 struct Connection {
   using Link = Vyx::NboAttrLog::Link;
-  static constexpr std::size_t smallestBuffer = 0x8000;
+  static constexpr std::size_t smallestBuffer = 0x10000;
   static constexpr std::size_t everything = std::numeric_limits<std::size_t>::max();
 
   explicit Connection(std::size_t bufferBytes = Link::Options().bufferBytes)

@@ -105,8 +105,7 @@ private:
   std::optional<RecordBuffer::Record> nextRecord();
   void deliverTo(Adapter& adapter, MsgHeader const& header);
   /// Takes a record that is addressed to no adapter.
-  void receive(EntityId address, AttributeId id, std::uint32_t role);
-  void dropLateRecord(EntityId address, std::uint32_t role);
+  void receive(EntityId address, AttributeId id);
   void receiveOrphan(AttributeId id);
   void receiveEndNotice();
   void receiveResendRequest();

@@ -66,6 +66,14 @@ closingOnBrokenFraming(Demuxer& demuxer, Cut const& cut) {
   }
 }
 
+/// The id at the end of a child-instantiation record; none if the payload is too short.
+EntityId announcedChild(std::span<std::byte const> payload) {
+  if (payload.size() < sizeof(std::uint64_t))
+    return EntityId();
+  std::byte const* at = payload.data() + payload.size() - sizeof(std::uint64_t);
+  return EntityId(Wire::load<std::uint64_t>(at));
+}
+
 } // namespace
 
 Ptr<Entity> In::nextEntity() {
@@ -91,7 +99,11 @@ void Demuxer::input(std::span<std::byte const> bytes) {
       if (Adapter* const adapter = reactor(record->header.entityId)) [[likely]]
         deliverTo(*adapter, record->header);
       else
-        receive(record->header.entityId, record->header.attributeId, record->header.role);
+        receive(record->header.entityId, record->header.attributeId);
+      // The child's own records are late rather than unknown if its parent has ended, or if a
+      // notifiee ended the mount before the child was bound.
+      if (record->header.role == MsgHeader::instantiation)
+        ids_.onAnnounced(announcedChild(record->payload));
     }
   } catch (...) {
     closeIfAllocationFailed();
@@ -103,11 +115,11 @@ void Demuxer::input(std::span<std::byte const> bytes) {
   return closingOnBrokenFraming(*this, [&] { return received_.next(); });
 }
 
-void Demuxer::receive(EntityId address, AttributeId id, std::uint32_t role) {
+void Demuxer::receive(EntityId address, AttributeId id) {
   if (address == orphanAddress)
     receiveOrphan(id);
   else if (address != linkAddress)
-    dropLateRecord(address, role);
+    knownReactor(address); // a late record is dropped
   else if (id == LinkRecordId::entityEnded)
     receiveEndNotice();
   else if (id == LinkRecordId::resend)
@@ -127,15 +139,6 @@ void Demuxer::receive(EntityId address, AttributeId id, std::uint32_t role) {
   } catch (LateRecord const& late) {
     if (late.askAgain())
       writeRecord(out_, {linkAddress, LinkRecordId::resend}, header.entityId, header.attributeId);
-  }
-}
-
-void Demuxer::dropLateRecord(EntityId address, std::uint32_t role) {
-  knownReactor(address);
-  // The records of a child that it announces are just as late.
-  if (role == MsgHeader::instantiation && in_->unread() >= sizeof(EntityId)) {
-    in_->nextBytes(in_->unread() - sizeof(EntityId));
-    ids_.onAnnounced(in_->nextEntityId());
   }
 }
 

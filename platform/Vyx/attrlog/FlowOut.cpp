@@ -62,8 +62,11 @@ std::optional<AttributeId> FlowOut::pendingAbortDeq() {
 }
 
 void FlowOut::claim(AttributeId id) {
-  if (halfSent() != 0 && savedFor_ != id)
-    throwInternalException("another attribute is half sent");
+  if (halfSent() != 0 && savedFor_ != id) {
+    if (partSent() != 0)
+      throwInternalException("another attribute is half sent");
+    savedStateDel(savedFor_); // its mark stays, so it is read again at its turn
+  }
   savedFor_ = id;
 }
 

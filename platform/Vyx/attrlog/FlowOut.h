@@ -23,7 +23,9 @@ class FlowOutQueue;
 /// What one adapter still owes its peer. Each entity type adds the marks of its attributes; this
 /// base keeps the place at which a half-sent attribute goes on.
 ///
-/// At most one attribute is half sent, and only that attribute gets the saved state back.
+/// At most one attribute is half sent, and only that attribute gets the saved state back. A text
+/// of which nothing has left yet gives its place to another attribute that needs it, and is read
+/// again at its turn.
 class VYX_API FlowOut : public PtrInterface {
 public:
   /// A start id above every attribute: the flow-out owes nothing until something is marked.
@@ -61,6 +63,13 @@ public:
   /// The attribute that has saved something; 0 if none has.
   AttributeId halfSent() const {
     return position_ || bookmark_.has_value() || has(lastValue) ? savedFor_ : 0;
+  }
+  /// Like `halfSent()`, but only once part of it has left, so that the peer waits for the rest. A
+  /// text that is saved at its start takes its turn like any other attribute.
+  AttributeId partSent() const {
+    bool const begun =
+        bookmark_.has_value() || has(lastValue) || (position_ && position_->offset() != 0);
+    return begun ? savedFor_ : 0;
   }
   /// Like `halfSent() == id`, but still true while a step has the saved state in its hands.
   bool isResuming(AttributeId id) const { return savedFor_ == id; }

@@ -30,7 +30,8 @@ public:
     Side side = Side::first;
     /// Appears in the texts of errors.
     String8 peerName = {};
-    /// How many bytes may wait for the host. Less than 32 KiB counts as 32 KiB.
+    /// How many bytes may wait for the host. Less than 64 KiB counts as 64 KiB. While much is
+    /// owed, each `output()` shows at least half of this.
     std::size_t bufferBytes = Out::defaultBufferBytes;
   };
 

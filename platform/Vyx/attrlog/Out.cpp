@@ -6,6 +6,7 @@ namespace Vyx::NboAttrLog {
 namespace {
 
 constexpr std::size_t largestBuffer = 0x40000000;
+static_assert(Out::smallestBufferBytes == 2 * Out::maxMessageSize());
 constexpr std::size_t wordBytes = sizeof(std::uint32_t);
 
 /// Moves `at` past the word and the bytes.
@@ -17,7 +18,7 @@ void storeText(std::byte*& at, std::size_t word, std::string_view bytes) {
 } // namespace
 
 Out::Out(std::size_t bufferBytes, String8 peerName)
-    : bufferBytes_(std::max(bufferBytes, maxMessageSize())), peerName_(std::move(peerName)) {
+    : bufferBytes_(std::max(bufferBytes, smallestBufferBytes)), peerName_(std::move(peerName)) {
   if (bufferBytes > largestBuffer)
     throwRangeException("buffer larger than 1 GiB not allowed");
   reallocate(normalCapacity());

@@ -15,8 +15,11 @@ public:
   using TransactToken = NboAttrLog::TransactToken;
   using PayloadSection = NboAttrLog::PayloadSection;
 
-  /// The size of a record with the largest chunk, and the smallest size of a buffer.
+  /// The size of a record with the largest chunk, and the room in which a record is begun.
   static constexpr std::size_t maxMessageSize() { return 0x8000; }
+  /// A smaller buffer counts as this one, twice `maxMessageSize()`. Since a record is begun only
+  /// while that much is free, the flow-outs fill more than half of any buffer before they stop.
+  static constexpr std::size_t smallestBufferBytes = 0x10000;
   /// The room that a text needs before it is written outside a flow-out step.
   static constexpr std::size_t bufferBlockSize() { return 0xc000; }
   static constexpr std::size_t defaultBufferBytes = 0x40000;
