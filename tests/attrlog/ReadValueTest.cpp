@@ -38,6 +38,19 @@ TEST(ReadValue, ANotifieesOwnChangeIsSent) {
   EXPECT_EQ(counters.sent(), List{fixed(3, 259, u32(2))});
 }
 
+TEST(ReadValue, AnAdapterBoundToNoEntityReadsNothingUntilItIsBoundAgain) {
+  Mirror<Aaa::Counters> counters;
+  counters.adapter(3).notifierIs(nullptr);
+  counters.receive({{3, 258, u32(1)}});
+  EXPECT_EQ(counters->authnSuccess(), 0U);
+  EXPECT_FALSE(counters.link.closed());
+
+  counters.adapter(3).notifierIs(counters.entity);
+  counters.receive({{3, 258, u32(2)}});
+  EXPECT_EQ(counters->authnSuccess(), 2U);
+  EXPECT_EQ(counters.heard(), "onAuthnSuccess()");
+}
+
 TEST(ReadValue, AnUnknownEnumeratorIsCountedAndStored) {
   Mirror<Aaa::AcctMethodList> list("exec");
   list.receive({{3, 259, u32(2)}, {3, 262, u32(3)}});
