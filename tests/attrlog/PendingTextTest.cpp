@@ -68,6 +68,17 @@ Vyx::Ptr<Vyx::Entity> changeHost(Sender& sender, std::size_t room, std::string c
   return host;
 }
 
+Vyx::Ptr<Vyx::Entity> changeSession(Sender& sender, std::size_t room, std::string const& text) {
+  auto const session = Vyx::makePtr<Session>(SessionId(9));
+  sender.mount(session);
+  sender.leaveRoom(room);
+  session->remoteUserIs(text);
+  session->serviceIs("login");
+  session->stateIs(established);
+  session->startTimeIs(1.5);
+  return session;
+}
+
 TEST_F(PendingText, WaitsItsTurnInIdOrderUntilPartOfItHasLeft) {
   struct Case {
     char const* what;
@@ -82,6 +93,7 @@ TEST_F(PendingText, WaitsItsTurnInIdOrderUntilPartOfItHasLeft) {
                 {262, 262, 264, 270, 274, 276, 277, 280, 259}},
            Case{"plug-in", changePlugin, {258, 259, 260}, {258, 258, 259, 260}},
            Case{"host", changeHost, {259, 264, 267}, {264, 264, 267, 259}},
+           Case{"session", changeSession, {261, 265, 268, 271}, {271, 271, 261, 265, 268}},
        }) {
     for (bool const partSent : {false, true}) {
       SCOPED_TRACE(std::string(each.what) + (partSent ? ", part sent" : ", nothing sent"));
