@@ -1,5 +1,7 @@
 #include <Vyx/reflect/IntrospectionReactor.h>
 
+#include <Vyx/reflect/detail/DescriptionStep.h>
+
 namespace Vyx {
 
 Ptr<IntrospectionReactor> IntrospectionReactor::global() {

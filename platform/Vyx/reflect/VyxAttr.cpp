@@ -2,6 +2,7 @@
 
 #include <Vyx/core/TextForm.h>
 #include <Vyx/reflect/VyxType.h>
+#include <Vyx/reflect/detail/DescriptionStep.h>
 
 namespace Vyx {
 

@@ -8,10 +8,6 @@
 
 namespace Vyx {
 
-/// Tells the introspection receiver of a step that `subject` has taken (`Receiver::onStep`).
-VYX_API void reportDescriptionStep(Entity const& subject, std::string_view step,
-                                   std::string_view argument = {});
-
 /// Describes one attribute of a type. It is also a table of attributes by name: a type keeps all of
 /// its own in one, `VyxType::type_Attr()`.
 class VYX_API VyxAttr final : public Entity {

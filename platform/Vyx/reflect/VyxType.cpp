@@ -1,6 +1,7 @@
 #include <Vyx/reflect/VyxType.h>
 
 #include <Vyx/core/TextForm.h>
+#include <Vyx/reflect/detail/DescriptionStep.h>
 
 #include <unordered_map>
 
