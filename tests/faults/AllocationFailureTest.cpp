@@ -266,4 +266,20 @@ TEST_F(FirstAllocationFails, WhenTheNotifieesAreTooManyForTheSnapshot) {
   expectTheChangeToCloseTheLink();
 }
 
+TEST(AllocationFailure, ClosesEveryLinkWhenTheyAreTooManyForTheSnapshot) {
+  Fixture fixture;
+  std::vector<std::unique_ptr<Connection>> links(9);
+  for (std::unique_ptr<Connection>& each : links) {
+    each = std::make_unique<Connection>(Connection::smallestBuffer);
+    each->replicate(fixture.source, Vyx::makePtr<Aaa::Status>("status"));
+  }
+  Host host;
+  FailingAllocator::failNth(1);
+  host.call([&] { fixture.source->nextSessionIdIs(SessionId(12)); });
+  FailingAllocator::failNth(0);
+  EXPECT_EQ(host.raised(), 1U);
+  for (std::size_t each = 0; each < links.size(); ++each)
+    EXPECT_TRUE(links[each]->active.closed()) << each;
+}
+
 } // namespace
