@@ -283,3 +283,25 @@ TEST(AllocationFailure, ClosesEveryLinkWhenTheyAreTooManyForTheSnapshot) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(AllocationFailure, SentBytesLeaveOnceEvenIfTheBufferCannotShrink) {
+  using namespace Vyx::NboAttrLog;
+  auto const out = Vyx::makePtr<Out>(Out::smallestBufferBytes);
+  // A burst of notices, which are written whatever the room, makes the buffer grow.
+  for (std::uint64_t id = 3; id < 40'000; id += 2)
+    writeRecord(out, {linkAddress, LinkRecordId::entityEnded}, Vyx::EntityId(id));
+  std::size_t const burst = out->pending().size();
+  ASSERT_GT(burst, 400'000U);
+  Host host;
+  FailingAllocator::failNth(1);
+  host.call([&] { out->consume(burst); });
+  FailingAllocator::failNth(0);
+  EXPECT_EQ(host.raised(), 0U);
+  EXPECT_EQ(out->pending().size(), 0U);
+  writeRecord(out, {linkAddress, LinkRecordId::entityEnded}, Vyx::EntityId(3));
+  EXPECT_EQ(out->pending().size(), 36U);
+}
+
+} // namespace
