@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -63,12 +64,28 @@ private:
   std::size_t raised_ = 0;
 };
 
-/// A status with an account and a session, published read-only and mirrored.
+/// Hears the replica's next session id, as a host that acts on it would.
+struct Watcher : Aaa::Status::Notifiee {
+  void onNextSessionId() override { reaction(); }
+  std::function<void()> reaction;
+};
+
+/// A status with an account and a session, published read-only and mirrored; another that is
+/// published writable, which the standby changes too; and one that the standby publishes, and
+/// changes from inside `input()`.
 struct Fixture {
   Fixture() {
     source->accountIs("root", Aaa::UserId(0));
     source->sessionIs(SessionId(1))->ttyIs("console");
+    shared->sessionIs(SessionId(2))->ttyIs("vty0");
+    watcher->isWeakReferenceIs(true);
+    watcher->isRegisteredNotifieeIs(true);
+    watcher->notifierIs(replica);
+    watcher->reaction = [this] {
+      back->countersIs()->authzAllowedIs(replica->nextSessionId().value());
+    };
   }
+  ~Fixture() { watcher->notifierIs(nullptr); }
 
   Ptr<Aaa::Session> session(std::uint32_t id) const { return source->session(SessionId(id)); }
 
@@ -84,6 +101,10 @@ struct Fixture {
     };
     host.insist([&] { active.publish("status", source, Access::readOnly); });
     host.insist([&] { standby.mirror("status", replica); });
+    host.insist([&] { active.publish("shared", shared, Access::readWrite); });
+    host.insist([&] { standby.mirror("shared", sharedReplica); });
+    host.insist([&] { standby.publish("back", back, Access::readOnly); });
+    host.insist([&] { active.mirror("back", backReplica); });
     host.carry(standby, active);
     // The first transfer is owed, so these wait for its steps.
     host.call([&] { source->accountIs("ann", Aaa::UserId(42)); });
@@ -102,6 +123,9 @@ struct Fixture {
     inSession(7, [](Aaa::Session& each) { each.stateIs(Aaa::established); });
     inSession(7, [](Aaa::Session& each) { each.remoteHostIs("10.0.0.1"); });
     host.call([&] { source->nextSessionIdIs(SessionId(8)); });
+    // The standby announces a child of its own.
+    host.call([&] { sharedReplica->sessionIs(SessionId(3))->ttyIs("vty5"); });
+    host.carry(standby, active);
     host.carry(active, standby, 7);
     host.call([&] { source->accountIs("bob", Aaa::UserId(43)); });
     host.carry(active, standby, 300);
@@ -130,6 +154,14 @@ struct Fixture {
     host.call([&] { source->sessionIs(SessionId(11))->ttyIs("vty4"); });
     inSession(7, [](Aaa::Session& each) { each.propertyIs("exec")->attrIs("idle", "60"); });
     host.call([&] { source->accountDel("root"); });
+    // So many come and go that the accounts are owed whole.
+    for (std::uint32_t guest = 0; guest < 70; ++guest) {
+      std::string const name = "guest" + std::to_string(guest);
+      host.call([&] { source->accountIs(name, Aaa::UserId(1000 + guest)); });
+      host.call([&] { source->accountDel(name); });
+    }
+    host.call([&] { sharedReplica->sessionDel(SessionId(2)); });
+    host.carry(standby, active);
     host.carry(active, standby, 100);
     host.call([&] { source->countersIs()->authnSuccessIs(4); });
     host.call([&] { source->reloadStatusAcctGeneratedIs(true); });
@@ -140,6 +172,11 @@ struct Fixture {
 
   Ptr<Aaa::Status> source = Vyx::makePtr<Aaa::Status>("status");
   Ptr<Aaa::Status> replica = Vyx::makePtr<Aaa::Status>("status");
+  Ptr<Aaa::Status> shared = Vyx::makePtr<Aaa::Status>("shared");
+  Ptr<Aaa::Status> sharedReplica = Vyx::makePtr<Aaa::Status>("shared");
+  Ptr<Aaa::Status> back = Vyx::makePtr<Aaa::Status>("back");
+  Ptr<Aaa::Status> backReplica = Vyx::makePtr<Aaa::Status>("back");
+  Ptr<Watcher> watcher = Vyx::makePtr<Watcher>();
 };
 
 struct Outcome {
@@ -166,11 +203,18 @@ Outcome runFailing(std::size_t nth) {
     links.emplace(Connection::smallestBuffer);
     host.call([&] { links->active.publish("status", fixture.source, Link::Access::readOnly); });
     host.call([&] { links->standby.mirror("status", fixture.replica); });
+    host.call([&] { links->active.publish("shared", fixture.shared, Link::Access::readWrite); });
+    host.call([&] { links->standby.mirror("shared", fixture.sharedReplica); });
+    host.call([&] { links->standby.publish("back", fixture.back, Link::Access::readOnly); });
+    host.call([&] { links->active.mirror("back", fixture.backReplica); });
   }
-  if (!host.drain(*links) || !links->standby.synced("status"))
+  if (!host.drain(*links) || !links->standby.synced("status") || !links->standby.synced("shared") ||
+      !links->active.synced("back"))
     outcome.difference = "did not settle";
   else
-    outcome.difference = difference(fixture.source, fixture.replica);
+    outcome.difference = difference(fixture.source, fixture.replica) +
+                         difference(fixture.shared, fixture.sharedReplica) +
+                         difference(fixture.back, fixture.backReplica);
   return outcome;
 }
 
@@ -220,6 +264,44 @@ TEST_F(FirstAllocationFails, WhenTheNotifieesAreTooManyForTheSnapshot) {
   for (Ptr<Recorder<Aaa::Status>>& each : observers)
     each = record(source);
   expectTheChangeToCloseTheLink();
+}
+
+TEST(AllocationFailure, ClosesEveryLinkWhenTheyAreTooManyForTheSnapshot) {
+  Fixture fixture;
+  std::vector<std::unique_ptr<Connection>> links(9);
+  for (std::unique_ptr<Connection>& each : links) {
+    each = std::make_unique<Connection>(Connection::smallestBuffer);
+    each->replicate(fixture.source, Vyx::makePtr<Aaa::Status>("status"));
+  }
+  Host host;
+  FailingAllocator::failNth(1);
+  host.call([&] { fixture.source->nextSessionIdIs(SessionId(12)); });
+  FailingAllocator::failNth(0);
+  EXPECT_EQ(host.raised(), 1U);
+  for (std::size_t each = 0; each < links.size(); ++each)
+    EXPECT_TRUE(links[each]->active.closed()) << each;
+}
+
+} // namespace
+
+namespace {
+
+TEST(AllocationFailure, SentBytesLeaveOnceEvenIfTheBufferCannotShrink) {
+  using namespace Vyx::NboAttrLog;
+  auto const out = Vyx::makePtr<Out>(Out::smallestBufferBytes);
+  // A burst of notices, which are written whatever the room, makes the buffer grow.
+  for (std::uint64_t id = 3; id < 40'000; id += 2)
+    writeRecord(out, {linkAddress, LinkRecordId::entityEnded}, Vyx::EntityId(id));
+  std::size_t const burst = out->pending().size();
+  ASSERT_GT(burst, 400'000U);
+  Host host;
+  FailingAllocator::failNth(1);
+  host.call([&] { out->consume(burst); });
+  FailingAllocator::failNth(0);
+  EXPECT_EQ(host.raised(), 0U);
+  EXPECT_EQ(out->pending().size(), 0U);
+  writeRecord(out, {linkAddress, LinkRecordId::entityEnded}, Vyx::EntityId(3));
+  EXPECT_EQ(out->pending().size(), 36U);
 }
 
 } // namespace

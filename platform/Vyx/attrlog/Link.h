@@ -59,7 +59,7 @@ public:
   /// skipped. Call it after every change and after every `input()`. If memory runs out, the
   /// exception leaves and the link is closed.
   std::span<std::byte const> output();
-  /// Drops that many bytes from the front of the output.
+  /// Drops that many bytes from the front of the output. Raises only if fewer wait.
   void outputSent(std::size_t bytes) { demuxer_->out()->consume(bytes); }
   /// Takes bytes from the peer, split in any way, and applies the records that they complete.
   ///

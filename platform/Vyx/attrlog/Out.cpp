@@ -1,6 +1,7 @@
 #include <Vyx/attrlog/Out.h>
 
 #include <algorithm>
+#include <new>
 
 namespace Vyx::NboAttrLog {
 namespace {
@@ -66,8 +67,15 @@ void Out::consumePart(std::size_t bytes) {
   if (bytes > pending().size())
     throwRangeException("more bytes were sent than were waiting");
   head_ += bytes;
-  if (head_ == tail_)
-    reallocate(normalCapacity()); // give back what a burst of notices took
+  if (head_ != tail_)
+    return;
+  // Give back what a burst of notices took. Without the memory for that, the buffer stays large:
+  // the bytes have gone, and a caller who heard otherwise would drop more.
+  try {
+    reallocate(normalCapacity());
+  } catch (std::bad_alloc const&) {
+    head_ = tail_ = limit_ = storage_.get();
+  }
 }
 
 void Out::makeSpare(std::size_t bytes) {

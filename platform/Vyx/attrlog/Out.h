@@ -43,7 +43,8 @@ public:
 
   /// Valid until the next record is begun or `consume` is called.
   std::span<std::byte const> pending() const { return {head_, record_ ? record_ : tail_}; }
-  /// Drops the first bytes of `pending()`. More than there are raises the range exception.
+  /// Drops the first bytes of `pending()`. More than there are raises the range exception, and
+  /// nothing else raises.
   void consume(std::size_t bytes) {
     bool const all = bytes == static_cast<std::size_t>(tail_ - head_) && !record_;
     if (all && capacity_ == normalCapacity()) [[likely]]

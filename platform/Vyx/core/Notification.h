@@ -50,9 +50,8 @@ public:
   }
 
 private:
-  /// Room for a long list. Without it, the notifiees that fit into `room`, every link among them
-  /// since links stand at the head, hear of the failure as if their hook had raised it, and then
-  /// it leaves: none of them may go on as if the change had not been made.
+  /// Room for a long list. Without it, every notifiee hears of the failure as if its hook had
+  /// raised it, and then it leaves: none of them may go on as if the change had not been made.
   VYX_API static std::unique_ptr<Slot[]> overflowFor(ListRaw<Entity::NotifieeConst> const& list,
                                                      Room& room, AttributeId id);
 
