@@ -17,13 +17,11 @@ void VyxAttr::keyAttrNameIs(Name name) {
 }
 
 void VyxAttr::constructorArgNameQEnq(Name name) {
-  argNames_.push_back(std::move(name));
-  reportDescriptionStep(*this, "constructorArgNameQEnq", argNames_.back().view());
+  enqueueReported(*this, "constructorArgNameQEnq", argNames_, std::move(name));
 }
 
 void VyxAttr::constructorArgTypeQEnq(Name name) {
-  argTypes_.push_back(std::move(name));
-  reportDescriptionStep(*this, "constructorArgTypeQEnq", argTypes_.back().view());
+  enqueueReported(*this, "constructorArgTypeQEnq", argTypes_, std::move(name));
 }
 
 void VyxAttr::initialCountIs(unsigned count) {

@@ -47,13 +47,11 @@ void VyxType::sizeIs(unsigned size) {
 }
 
 void VyxType::constructorArgNameQEnq(Name name) {
-  argNames_.push_back(std::move(name));
-  reportDescriptionStep(*this, "constructorArgNameQEnq", argNames_.back().view());
+  enqueueReported(*this, "constructorArgNameQEnq", argNames_, std::move(name));
 }
 
 void VyxType::constructorArgTypeQEnq(Name name) {
-  argTypes_.push_back(std::move(name));
-  reportDescriptionStep(*this, "constructorArgTypeQEnq", argTypes_.back().view());
+  enqueueReported(*this, "constructorArgTypeQEnq", argTypes_, std::move(name));
 }
 
 void VyxType::attributeQEnq(Ptr<VyxAttr> const& attr) {

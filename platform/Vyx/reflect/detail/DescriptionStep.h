@@ -3,6 +3,8 @@
 #include <Vyx/core/Entity.h>
 
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace Vyx {
 
@@ -10,5 +12,12 @@ namespace Vyx {
 /// (`Receiver::onStep`). Only the type objects and attributes of this library call it.
 void reportDescriptionStep(Entity const& subject, std::string_view step,
                            std::string_view argument = {});
+
+/// Appends `name` to `names`, and reports that as `step`.
+inline void enqueueReported(Entity const& subject, char const* step, std::vector<Name>& names,
+                            Name name) {
+  names.push_back(std::move(name));
+  reportDescriptionStep(subject, step, names.back().view());
+}
 
 } // namespace Vyx
