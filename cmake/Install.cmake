@@ -3,7 +3,7 @@ include(CMakePackageConfigHelpers)
 
 install(TARGETS Aaa Ozm vyx EXPORT Aaa)
 install(DIRECTORY model/ platform/ TYPE INCLUDE
-  FILES_MATCHING PATTERN *.h PATTERN schema EXCLUDE)
+  FILES_MATCHING PATTERN *.h PATTERN schema EXCLUDE PATTERN detail EXCLUDE)
 
 set(package_dir ${CMAKE_INSTALL_LIBDIR}/cmake/Aaa)
 install(EXPORT Aaa NAMESPACE Aaa:: FILE AaaConfig.cmake DESTINATION ${package_dir})
