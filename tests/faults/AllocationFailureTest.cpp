@@ -1,6 +1,7 @@
 // A live link on which one allocation fails, at each point of a script in turn. Afterwards either
 // the replica catches up over the same link, or the link is closed and a new one converges.
 #include "tests/faults/FailingAllocator.h"
+#include "tests/faults/Host.h"
 #include "tests/support/Comparison.h"
 #include "tests/support/Connection.h"
 #include "tests/support/Recorder.h"
@@ -16,53 +17,6 @@ namespace {
 using Aaa::SessionId;
 using Vyx::Ptr;
 using Link = Vyx::NboAttrLog::Link;
-
-/// Runs a call of the library, with the allocator armed. What it raises is noted, and the host
-/// goes on, as a host that logs the error would.
-class Host {
-public:
-  template <class Call> void call(Call const& call) {
-    FailingAllocator::Counting const counting;
-    try {
-      call();
-    } catch (std::exception const&) {
-      ++raised_;
-    }
-  }
-  /// For a call that changes nothing when it raises: the host tries once more.
-  template <class Call> void insist(Call const& call) {
-    std::size_t const before = raised_;
-    this->call(call);
-    if (raised_ != before)
-      this->call(call);
-  }
-  std::size_t raised() const { return raised_; }
-
-  /// Carries at most `limit` bytes; answers how many.
-  std::size_t carry(Link& from, Link& to, std::size_t limit = Connection::everything) {
-    std::span<std::byte const> bytes;
-    call([&] { bytes = from.output(); });
-    std::vector<std::byte> const wire(
-        bytes.begin(), bytes.begin() + std::ptrdiff_t(std::min(limit, bytes.size())));
-    call([&] { from.outputSent(wire.size()); });
-    call([&] { to.input(wire); });
-    return wire.size();
-  }
-
-  /// Carries both ways until a round moves no byte and raises nothing.
-  bool drain(Connection& links) {
-    for (int round = 0; round < 100; ++round) {
-      std::size_t const before = raised_;
-      if (carry(links.standby, links.active) + carry(links.active, links.standby) == 0 &&
-          raised_ == before)
-        return true;
-    }
-    return false;
-  }
-
-private:
-  std::size_t raised_ = 0;
-};
 
 /// Hears the replica's next session id, as a host that acts on it would.
 struct Watcher : Aaa::Status::Notifiee {

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <memory>
+#include <new>
 
 namespace Vyx {
 
@@ -93,15 +94,31 @@ template <class... Key>
   // A hook may drop the entity's last reference, and the later notifiees must still find it.
   PtrInterface::Hold const hold(entity);
   SnapshotIterator::Room room;
-  for (SnapshotIterator it(entity.notifiees(), room, id); it; ++it)
-    callHook<Key...>(*it, id, hook, key...);
+  SnapshotIterator it(entity.notifiees(), room, id);
+  try {
+    for (; it; ++it)
+      callHook<Key...>(*it, id, hook, key...);
+  } catch (std::bad_alloc const&) {
+    // The link whose hook ran out of memory has closed. The links behind it still hear of the
+    // change, and each that runs out too closes in turn: none may stay open without it. The
+    // notifiees after the links are passed over, as after any exception that ends a walk.
+    for (++it; it && (*it).listensForStream(); ++it) {
+      try {
+        callHook<Key...>(*it, id, hook, key...);
+      } catch (...) {
+        // it has closed, or refused the change: the first failure is the one that leaves
+      }
+    }
+    throw;
+  }
 }
 
 } // namespace Detail
 
 /// Calls `hook` on a snapshot of the entity's notifiees, all of which must be an `Interface`.
 /// What a hook raises goes to that notifiee's `onNotificationException(id)`; what that raises ends
-/// the walk.
+/// the walk, except that after std::bad_alloc the attribute-log adapters behind it are still
+/// called.
 template <class Interface, class... Key>
 void notify(Entity const& entity, AttributeId id, void (Interface::*hook)(Key...),
             std::type_identity_t<Key> const&... key) {

@@ -25,6 +25,8 @@ public:
   String8 name() const override;
   /// Binds to an entity. An empty pointer, or an object of another type, unbinds.
   void notifierIs(Ptr<PtrInterface const> const& notifier) override = 0;
+  /// Does it listen on behalf of an attribute-log state adapter? Those head the list.
+  bool listensForStream() const;
 
 protected:
   NotifieeConst() = default;
@@ -40,7 +42,6 @@ private:
   /// The entity has ended.
   virtual void vyxOnUnbound() noexcept {}
 
-  bool listensForStream() const;
   void join(bool atHead);
   void leave();
 

@@ -1,0 +1,184 @@
+// One entity on several links, in a fan and along a chain, with one allocation failing at each
+// point of a change in turn. Whichever link runs out of memory closes; every other link must have
+// heard of the change, or be closed too.
+#include "tests/faults/FailingAllocator.h"
+#include "tests/faults/Host.h"
+#include "tests/support/Comparison.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace {
+
+using Aaa::SessionId;
+using Vyx::Ptr;
+using Link = Vyx::NboAttrLog::Link;
+using Status = Ptr<Aaa::Status>;
+
+Status status() {
+  Status made = Vyx::makePtr<Aaa::Status>("status");
+  made->sessionIs(SessionId(1))->ttyIs("console");
+  return made;
+}
+
+/// Links, each with the root that it publishes and the replica that it mirrors into.
+struct Network {
+  struct Hop {
+    std::unique_ptr<Connection> links = std::make_unique<Connection>(Connection::smallestBuffer);
+    Status published;
+    Status replica;
+  };
+
+  /// Answers the replica.
+  Status addHop(Status const& published, Link::Access access, Status const& replica = status()) {
+    Hop& hop = hops.emplace_back(Hop{.published = published, .replica = replica});
+    hop.links->replicate(published, hop.replica, access);
+    return hop.replica;
+  }
+  static bool isOpen(Hop const& hop) {
+    return !hop.links->active.closed() && !hop.links->standby.closed();
+  }
+  /// Carries over the open links until none moves a byte, the first ones first.
+  void settle(Host& host) {
+    for (int round = 0; round < 4; ++round)
+      for (Hop& hop : hops)
+        if (isOpen(hop))
+          host.drain(*hop.links);
+  }
+  /// The first difference that an open link leaves.
+  std::string difference() const {
+    for (std::size_t each = 0; each < hops.size(); ++each) {
+      Hop const& hop = hops[each];
+      if (std::string const found = ::difference(hop.published, hop.replica);
+          isOpen(hop) && !found.empty())
+        return "link " + std::to_string(each) + " is open, " + found;
+    }
+    return "";
+  }
+
+  std::vector<Hop> hops;
+};
+
+/// How the entities are tied together. Answers the entity that the change is made to.
+using Layout = std::function<Status(Network&, Status const& source)>;
+
+Status fan(Network& network, Status const& source, std::size_t links) {
+  for (std::size_t each = 0; each < links; ++each)
+    network.addHop(source, Link::Access::readOnly);
+  return source;
+}
+
+/// The source feeds a standby, which feeds another: the change reaches the second link from
+/// inside the first one's `input()`.
+Status chain(Network& network, Status const& source) {
+  network.addHop(network.addHop(source, Link::Access::readOnly), Link::Access::readOnly);
+  return source;
+}
+
+/// As `chain`, but the standby passed its replica on before it mirrored the source, as after a
+/// reconnection: the link from the source then hears of each change first.
+Status reconnectedChain(Network& network, Status const& source) {
+  Status const standby = status();
+  network.addHop(standby, Link::Access::readOnly);
+  network.addHop(source, Link::Access::readOnly, standby);
+  std::swap(network.hops.front(), network.hops.back()); // carried from the source down
+  return source;
+}
+
+/// As `chain`, but the source is writable and the change is made at the standby, which passes it
+/// back to the source and on to the third end.
+Status writableChain(Network& network, Status const& source) {
+  Status standby = network.addHop(source, Link::Access::readWrite);
+  network.addHop(standby, Link::Access::readOnly);
+  return standby;
+}
+
+struct Case {
+  char const* name;
+  Layout layout;
+  std::function<void(Aaa::Status&)> change;
+};
+
+void newSession(Aaa::Status& status) { status.sessionIs(SessionId(5))->ttyIs("vty1"); }
+void newProperty(Aaa::Status& status) {
+  status.session(SessionId(1))->propertyIs("exec")->attrIs("priv-lvl", "15");
+}
+void newAccount(Aaa::Status& status) { status.accountIs("ann", Aaa::UserId(42)); }
+
+struct Outcome {
+  std::size_t allocations = 0;
+  bool failed = false;
+  std::string difference;
+};
+
+/// Makes the change with the `nth` allocation failing and carries it down every link. With
+/// `stalled`, a long text first fills each buffer, so that the change must wait for room.
+Outcome runFailing(Case const& each, bool stalled, std::size_t nth) {
+  Status const source = status();
+  Network network;
+  Status const origin = each.layout(network, source);
+  Host host;
+  if (stalled) {
+    origin->session(SessionId(1))->remoteUserIs(std::string(40000, 'u'));
+    for (Network::Hop& hop : network.hops) {
+      hop.links->active.output(); // fills the buffer, which is not carried
+      if (&hop != &network.hops.back())
+        Connection::carry(hop.links->active, hop.links->standby);
+    }
+  }
+  Outcome outcome;
+  FailingAllocator::failNth(nth);
+  host.call([&] { each.change(*origin); });
+  for (Network::Hop& hop : network.hops)
+    host.carry(hop.links->active, hop.links->standby);
+  outcome.allocations = FailingAllocator::counted();
+  outcome.failed = FailingAllocator::hasFailed();
+  FailingAllocator::failNth(0);
+  network.settle(host);
+  outcome.difference = network.difference();
+  return outcome;
+}
+
+void expectNoOpenLinkToMissTheChange(Case const& each, bool stalled) {
+  SCOPED_TRACE(std::string(each.name) + (stalled ? ", stalled" : ""));
+  Outcome const clean = runFailing(each, stalled, 0);
+  ASSERT_EQ(clean.difference, "");
+  ASSERT_GT(clean.allocations, 2U);
+  std::size_t diverged = 0;
+  for (std::size_t nth = 1; nth <= clean.allocations; ++nth) {
+    Outcome const outcome = runFailing(each, stalled, nth);
+    ASSERT_TRUE(outcome.failed) << "allocation " << nth;
+    if (!outcome.difference.empty()) {
+      ++diverged;
+      ADD_FAILURE() << "allocation " << nth << ": " << outcome.difference;
+    }
+  }
+  EXPECT_EQ(diverged, 0U) << "of " << clean.allocations;
+}
+
+TEST(SeveralLinks, NoOpenLinkMissesAChangeThatRanOutOfMemory) {
+  using namespace std::placeholders;
+  Case const cases[] = {
+      {"a new session on two links", std::bind(fan, _1, _2, 2), newSession},
+      {"a new session on three links", std::bind(fan, _1, _2, 3), newSession},
+      {"a new session on nine links", std::bind(fan, _1, _2, 9), newSession},
+      {"a new property on two links", std::bind(fan, _1, _2, 2), newProperty},
+      {"a new property on three links", std::bind(fan, _1, _2, 3), newProperty},
+      {"a new property on nine links", std::bind(fan, _1, _2, 9), newProperty},
+      {"a new account on three links", std::bind(fan, _1, _2, 3), newAccount},
+      {"a new session along a chain", chain, newSession},
+      {"a new property along a chain", chain, newProperty},
+      {"a new session along a reconnected chain", reconnectedChain, newSession},
+      {"a new property along a reconnected chain", reconnectedChain, newProperty},
+      {"a new session at a writable standby", writableChain, newSession},
+      {"a new property at a writable standby", writableChain, newProperty},
+  };
+  for (Case const& each : cases)
+    for (bool const stalled : {false, true})
+      expectNoOpenLinkToMissTheChange(each, stalled);
+}
+
+} // namespace
