@@ -254,6 +254,22 @@ TEST_F(FlowOutStep, ARecordThatIsTooLongRaisesOnceAndIsSkipped) {
   EXPECT_RECORDS(drained(), beginMarker(3, 276), commitMarker(3, 276), fixed(3, 280, u32(1)));
 }
 
+TEST_F(FlowOutStep, AResendThatRaisedAtItsLastMemberCommitsBeforeALowerTextPauses) {
+  std::string const full(chunkBytes, 'a');
+  auto const adapter = mount(config);
+  EXPECT_THROW(config->hostgroupIs(std::string(131072, 'h')), Vyx::AttrLogRecordException);
+  EXPECT_RECORDS(drained());
+
+  adapter->resend(276);
+  EXPECT_THROW(demuxer->runFlowOuts(), Vyx::AttrLogRecordException);
+  EXPECT_RECORDS(written(), beginMarker(3, 276));
+  config->shellIs(full + "z");
+  EXPECT_RECORDS(twoRecords(), commitMarker(3, 276), {3, 274, chunk(full, 1)});
+  Records::List rest;
+  EXPECT_NO_THROW(rest = drained());
+  EXPECT_RECORDS(rest, {3, 274, laterChunk("z")});
+}
+
 TEST_F(FlowOutStep, AFirstTransferIsTheSameHoweverSmallTheBuffer) {
   status->accountIs("ops", UserId(1));
   status->sessionIs(SessionId(1))->propertyIs("p")->attrIs("k", "v");

@@ -236,6 +236,80 @@ TEST(AllocationFailure, ClosesEveryLinkWhenTheyAreTooManyForTheSnapshot) {
     EXPECT_TRUE(links[each]->active.closed()) << each;
 }
 
+/// A status whose many sessions the standby has, and whose deletions were never carried: each
+/// leaves an end notice, which is written whatever the room. They stop just after the buffer of the
+/// smallest size (0x10000 + 0x8000 + 2 * 0x20000 bytes) has less than a whole record to spare, so
+/// that the next record makes it grow.
+struct UncarriedNotices : testing::Test {
+  static constexpr std::size_t tightBytes = 0x58000 - 0x20000;
+
+  UncarriedNotices() {
+    for (std::uint32_t id = 1; id <= 8000; ++id)
+      crowd->sessionIs(SessionId(id));
+    links->replicate(crowd, crowdReplica, Link::Access::readOnly, "crowd");
+  }
+
+  void deleteUntilTight() {
+    for (std::uint32_t id = 1; links->active.demuxer().out()->pending().size() <= tightBytes; ++id)
+      ASSERT_TRUE(crowd->sessionDel(SessionId(id))) << "too few sessions";
+  }
+
+  /// Runs the call with its first allocation failing, and expects the link to close.
+  void expectAFailureToClose(std::function<void()> const& call) {
+    Host host;
+    FailingAllocator::failNth(1);
+    host.call(call);
+    EXPECT_TRUE(FailingAllocator::hasFailed());
+    FailingAllocator::failNth(0);
+    EXPECT_EQ(host.raised(), 1U);
+    EXPECT_TRUE(links->active.closed());
+    EXPECT_EQ(links->active.demuxer().reactorCount(), 0U);
+  }
+
+  /// The host drops the connection, and a new one converges, `also` included.
+  void expectANewLinkToConverge(Ptr<Aaa::Status> const& also = {}) {
+    links.emplace(Connection::smallestBuffer);
+    links->replicate(crowd, crowdReplica, Link::Access::readOnly, "crowd");
+    EXPECT_TRUE(links->standby.synced("crowd"));
+    EXPECT_EQ(difference(crowd, crowdReplica), "");
+    if (also) {
+      auto const replica = Vyx::makePtr<Aaa::Status>(also->name());
+      links->replicate(also, replica, Link::Access::readOnly, "also");
+      EXPECT_TRUE(links->standby.synced("also"));
+      EXPECT_EQ(difference(also, replica), "");
+    }
+  }
+
+  Ptr<Aaa::Status> crowd = Vyx::makePtr<Aaa::Status>("crowd");
+  Ptr<Aaa::Status> crowdReplica = Vyx::makePtr<Aaa::Status>("crowd");
+  std::optional<Connection> links{std::in_place, Connection::smallestBuffer};
+};
+
+TEST_F(UncarriedNotices, AWithdrawalThatCannotGrowTheBufferClosesTheLink) {
+  deleteUntilTight();
+  expectAFailureToClose([&] { links->active.unmount("crowd"); });
+  EXPECT_FALSE(links->active.synced("crowd"));
+  expectANewLinkToConverge();
+}
+
+TEST_F(UncarriedNotices, AClosingSyncModeThatCannotGrowTheBufferClosesTheLink) {
+  // A first transfer whose last open flow-out, that of a long text, ends with its session.
+  auto const late = Vyx::makePtr<Aaa::Status>("late");
+  late->sessionIs(SessionId(1))->remoteUserIs(std::string(40000, 'u'));
+  late->sessionIs(SessionId(2));
+  links->active.publish("late", late, Link::Access::readOnly);
+  links->standby.mirror("late", Vyx::makePtr<Aaa::Status>("late"));
+  Connection::carry(links->standby, links->active);
+  Connection::carry(links->active, links->standby);
+  ASSERT_EQ(links->active.demuxer().flowOuts().size(), 1U);
+  late->sessionDel(SessionId(1));
+  ASSERT_EQ(links->active.demuxer().flowOuts().size(), 0U);
+  ASSERT_FALSE(links->active.synced("late"));
+  deleteUntilTight();
+  expectAFailureToClose([&] { links->active.output(); });
+  expectANewLinkToConverge(late);
+}
+
 } // namespace
 
 namespace {

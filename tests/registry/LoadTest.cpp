@@ -21,6 +21,7 @@ std::string contentsOf(char const* path) {
 
 /// Notes the calls, and prints them once loading is over and the types have their full names. The
 /// steps that the type objects and their attributes take are noted in their places among the calls.
+/// The flags of an attribute are read when it is told of, since a receiver may act on them then.
 class Recorder : public IntrospectionReactor::Receiver {
 public:
   std::string text() {
@@ -36,11 +37,11 @@ public:
   }
   void onScopeExit() override { say("exit\n"); }
   void onAttr(VyxAttr const& attr) override {
-    calls_.emplace_back([this, &attr] { print("attr", attr); });
+    calls_.emplace_back([this, &attr, flags = flagsOf(attr)] { print("attr", attr, flags); });
   }
   void onAttrContextExit() override { say(" end\n"); }
   void onNoninstantiatingAttr(VyxAttr const& attr) override {
-    calls_.emplace_back([this, &attr] { print("def", attr); });
+    calls_.emplace_back([this, &attr, flags = flagsOf(attr)] { print("def", attr, flags); });
     say("\n");
   }
   void onStep(Entity const& subject, std::string_view step, std::string_view argument) override {
@@ -51,19 +52,24 @@ public:
   }
 
 private:
-  /// 1 for a step of the type being described or of its table, 2 for one of an attribute built for
-  /// it, and 0 for one of a type that is made on the way.
-  std::size_t depthOf(Entity const& subject, std::string_view step) {
+  /// 1 for a step of the type being described, of its table, or the `attrIs` that adds to that
+  /// table; 2 for one of an attribute in the table, whether it is built step by step or made in one
+  /// call; and 0 for one of a type that is made on the way.
+  std::size_t depthOf(Entity const& subject, std::string_view step) const {
     if (!described_)
       return 0;
     Ptr<VyxAttr> const& table = described_->type_Attr();
     if (&subject == described_ || &subject == table.get())
       return 1;
-    if (step == "attrIs" && table->attr(subject.name()).get() == &subject) {
-      built_ = &subject;
-      return 1;
-    }
-    return &subject == built_ ? 2 : 0;
+    if (table->attr(subject.name()).get() != &subject)
+      return 0;
+    return step == "attrIs" ? 1 : 2;
+  }
+
+  static std::string flagsOf(VyxAttr const& attr) {
+    return std::string(format(" 0x%x 0x%x 0x%x", attr.flags().first, attr.flags().second,
+                              attr.introspectionFlags().value())
+                           .view());
   }
 
   void printStep(Entity const& subject, std::string const& step, std::string const& argument,
@@ -111,13 +117,12 @@ private:
     out_ << '\n';
   }
 
-  void print(char const* call, VyxAttr const& attr) {
+  void print(char const* call, VyxAttr const& attr, std::string const& flags) {
     out_ << "  " << call << ' ' << attr.attributeId() << ' ' << attr.name() << ' '
          << attr.valueType()->fullName();
     if (attr.keyType())
       out_ << '[' << attr.keyType()->fullName() << ']';
-    out_ << format(" 0x%x 0x%x 0x%x", attr.flags().first, attr.flags().second,
-                   attr.introspectionFlags().value());
+    out_ << flags;
     if (!attr.constructorArgNameQ().empty()) {
       out_ << " makes";
       printArguments(attr);
@@ -133,7 +138,6 @@ private:
   std::vector<std::function<void()>> calls_;
   std::ostringstream out_;
   VyxType const* described_ = nullptr;
-  Entity const* built_ = nullptr;
 };
 
 std::string modelTypesAmong(auto const& types) {
