@@ -52,7 +52,7 @@ void plainPut(State& state) {
 
 } // namespace
 
-BENCHMARK(opGet);
-BENCHMARK(opSet);
-BENCHMARK(plainGet);
-BENCHMARK(plainPut);
+JOB(opGet);
+JOB(opSet);
+JOB(plainGet);
+JOB(plainPut);

@@ -78,7 +78,7 @@ void plainFindAccount(State& state) {
 
 } // namespace
 
-BENCHMARK(findSession)->Iterations(passes* members)->Repetitions(30);
-BENCHMARK(findAccount)->Iterations(passes* members)->Repetitions(30);
-BENCHMARK(plainFindSession)->Iterations(passes* members)->Repetitions(30);
-BENCHMARK(plainFindAccount)->Iterations(passes* members)->Repetitions(30);
+JOB(findSession)->Iterations(passes* members)->Repetitions(30);
+JOB(findAccount)->Iterations(passes* members)->Repetitions(30);
+JOB(plainFindSession)->Iterations(passes* members)->Repetitions(30);
+JOB(plainFindAccount)->Iterations(passes* members)->Repetitions(30);

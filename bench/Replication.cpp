@@ -128,10 +128,10 @@ void stalledReader(State& state) {
 
 } // namespace
 
-BENCHMARK(carryChange);
-BENCHMARK(plainCarryChange);
-BENCHMARK(build<100000>)->Iterations(100000)->Repetitions(15);
-BENCHMARK(transfer<100000>)->Iterations(100000)->Repetitions(15);
-BENCHMARK(transfer<10000>)->Iterations(10000)->Repetitions(30);
-BENCHMARK(heap)->Iterations(1)->Repetitions(1);
-BENCHMARK(stalledReader)->Iterations(1)->Repetitions(1);
+JOB(carryChange);
+JOB(plainCarryChange);
+JOB(build<100000>)->Iterations(100000)->Repetitions(15);
+JOB(transfer<100000>)->Iterations(100000)->Repetitions(15);
+JOB(transfer<10000>)->Iterations(10000)->Repetitions(30);
+JOB(heap)->Iterations(1)->Repetitions(1);
+JOB(stalledReader)->Iterations(1)->Repetitions(1);

@@ -53,9 +53,9 @@ template <std::size_t Observers> void plainSet(State& state) {
 
 } // namespace
 
-BENCHMARK(set<0>);
-BENCHMARK(set<1>);
-BENCHMARK(set<8>);
-BENCHMARK(plainSet<0>);
-BENCHMARK(plainSet<1>);
-BENCHMARK(plainSet<8>);
+JOB(set<0>);
+JOB(set<1>);
+JOB(set<8>);
+JOB(plainSet<0>);
+JOB(plainSet<1>);
+JOB(plainSet<8>);

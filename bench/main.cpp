@@ -2,12 +2,17 @@
 //
 // The jobs are repeated in random order, so that all meet the same noise, and the median CPU time
 // of each counts. The least would be luck: one side of a pair may catch a quiet moment alone.
+#include "Job.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <map>
+#include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -133,6 +138,24 @@ private:
 };
 
 } // namespace
+
+void noteRun(char const* job) {
+  using Clock = std::chrono::steady_clock;
+  constexpr auto between = std::chrono::seconds(5);
+  static std::set<std::string_view> started;
+  static Clock::time_point const start = Clock::now();
+  static Clock::time_point told = start;
+  static unsigned runs = 0;
+  ++runs;
+  Clock::time_point const now = Clock::now();
+  if (started.insert(job).second) {
+    std::fprintf(stderr, "%s starts\n", job);
+  } else if (now - told >= between) {
+    told = now;
+    auto const seconds = std::chrono::duration_cast<std::chrono::seconds>(now - start).count();
+    std::fprintf(stderr, "%u runs in %lld s\n", runs, static_cast<long long>(seconds));
+  }
+}
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
