@@ -27,7 +27,7 @@ template <class X> void StateAdapter<X>::doRemountSelf(OutPtr const& out) {
   Hold const keep(*this);
   Ptr<X> const entity = notifier();
   OutPtr const previous = nboAttrLogOut();
-  AnyAdapter::doRemountSelf(entity ? out : nullptr);
+  AnyAdapter::doRemountSelf(out);
   if (entity)
     unmountChildren(previous, *entity);
 }
