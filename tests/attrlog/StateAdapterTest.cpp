@@ -175,7 +175,8 @@ TEST_F(StateAdapter, BoundToNoEntityStaysOnItsStreamAndWritesAgainOnceBound) {
     adapter->notifierIs(config);
     EXPECT_EQ(config->notifiees().first()->vyxRawReactor(), adapter.get());
     EXPECT_FALSE(adapter->isRegisteredNotifiee());
-    EXPECT_RECORDS(drained(), fixed(3, 280, u32(dscp)));
+    // The peer's marker was passed over, so the collection is asked for again.
+    EXPECT_RECORDS(drained(), resendRequest(3, 276), fixed(3, 280, u32(dscp)));
     config->dscpValueIs(++dscp);
     EXPECT_RECORDS(written(), fixed(3, 280, u32(dscp)));
   }
