@@ -44,7 +44,7 @@ private:
   std::uint64_t lastAssigned_ = 1;
   /// First and last id of each unbroken run. A peer that counts up needs a single entry.
   std::map<std::uint64_t, std::uint64_t> announced_;
-  /// Few, and only while an adapter is bound to no entity.
+  /// Few: those that arrived while an adapter was bound to no entity, until they arrive again.
   std::set<std::uint64_t> passedOver_;
 };
 
