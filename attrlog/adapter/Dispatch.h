@@ -27,7 +27,7 @@ template <class X> void StateAdapter<X>::doRemountSelf(OutPtr const& out) {
   Hold const keep(*this);
   Ptr<X> const entity = notifier();
   OutPtr const previous = nboAttrLogOut();
-  AnyAdapter::doRemountSelf(entity ? out : nullptr);
+  AnyAdapter::doRemountSelf(out);
   if (entity)
     unmountChildren(previous, *entity);
 }
@@ -97,17 +97,34 @@ template <class X> void StateAdapter<X>::resendReferences() {
 
 // Reading
 
+/// Does the attribute take a record that deletes, or else one that sets?
+template <class A> constexpr bool takes(A, bool deletes) {
+  return deletes ? Keyed<A> || Owning<A> : Notifying<A>;
+}
+
+/// Notes a record that an adapter without an entity takes, to ask for the attribute again once it
+/// has one. A child that it announces is passed over too, so that its own records are dropped.
+template <class A>
+void passOverRecord(A, AdapterOf<A>& adapter, Record const& record, bool deletes) {
+  adapter.passOver(A::id);
+  if constexpr (Owning<A>)
+    if (!deletes) {
+      readArguments<typename A::Value>(record.in());
+      record.skipToKeyEnd();
+      demuxerOf(record)->passOverChild(record.in().peekEntityId());
+    }
+}
+
 /// Answers false for a record that the attribute does not take.
 template <class A>
 bool readRecord(A attr, AdapterOf<A>& adapter, Record const& record, bool deletes) {
-  constexpr bool deletable = Keyed<A> || Owning<A>;
-  if constexpr (deletable)
+  if constexpr (Keyed<A> || Owning<A>)
     if (deletes)
       readDeletion(attr, adapter, record);
   if constexpr (Notifying<A>)
     if (!deletes)
       read(attr, adapter, record);
-  return deletes ? deletable : Notifying<A>;
+  return takes(attr, deletes);
 }
 
 template <class X>
@@ -115,13 +132,20 @@ void StateAdapter<X>::handleAttrDeserialization(AttributeId id, DeserializationO
                                                 unsigned count, Ptr<In> const& in) {
   namespace RecordId = Vyx::NboAttrLog::RecordId;
   Ptr<In> const& source = in || !nboAttrLogOut() ? in : nboAttrLogOut()->reverseLog();
-  if (!source || !rawNotifier())
+  if (!source || (in && !rawNotifier()))
     return;
-  Hold const keep(entity());
+  bool const bound = rawNotifier() != nullptr;
+  Hold const keep(bound ? *rawNotifier() : static_cast<PtrInterface const&>(*this));
   Record record(*this, id, *source, !in, count);
   if (HasChildren<X> && attributeOf(id) == RecordId::wrapper)
     id = record.unwrap(id, &isChildRecord<X>);
-  auto const readAttribute = [&](auto attr) { return readRecord(attr, *this, record, id < 0); };
+  auto const readAttribute = [&](auto attr) {
+    if (bound)
+      return readRecord(attr, *this, record, id < 0);
+    if (takes(attr, id < 0))
+      passOverRecord(attr, *this, record, id < 0);
+    return takes(attr, id < 0);
+  };
   if (id == RecordId::syncMode)
     record.readSyncMode();
   else if (!AttributesOf<X>::withId(attributeOf(id), readAttribute, [] { return false; }))
@@ -138,7 +162,10 @@ template <class X>
 void StateAdapter<X>::transact(AttributeId id, Transaction type, unsigned count) {
   constexpr bool hasTransfers =
       AttributesOf<X>::anyOf([]<class A>(A) { return Keyed<A> || Is<A, Kind::Text, Kind::Child>; });
-  if (hasTransfers && nboAttrLogOut() && rawNotifier()) {
+  if (!rawNotifier())
+    AttributesOf<X>::withId(
+        id, [this]<class A>(A) { this->passOver(A::id); }, [] {});
+  else if (hasTransfers && nboAttrLogOut()) {
     Hold const keep(entity());
     if (type == Transaction::begin && !vyx_bitSet().any(Flag::peerSyncMode))
       flowIn().beginTransaction(id);

@@ -46,6 +46,7 @@ TEST(ReadValue, AnAdapterBoundToNoEntityReadsNothingUntilItIsBoundAgain) {
   EXPECT_FALSE(counters.link.closed());
 
   counters.adapter(3).notifierIs(counters.entity);
+  EXPECT_EQ(counters.sent(), List{resendRequest(3, 258)});
   counters.receive({{3, 258, u32(2)}});
   EXPECT_EQ(counters->authnSuccess(), 2U);
   EXPECT_EQ(counters.heard(), "onAuthnSuccess()");

@@ -110,15 +110,16 @@ TEST_F(StateAdapter, ThatHasOutlivedItsEntityDoesNothing) {
     auto const adapter = mount(entity);
     adapter->vyxDoZombieReactors(zombie);
     entity = nullptr;
-    EXPECT_RECORDS(written(), ended(zombie ? 5 : 3));
+    EXPECT_RECORDS(written(), ended(zombie ? 7 : 3));
 
     Vyx::Name key("a");
-    adapter->doRemountSelf(out);
+    adapter->sendTransactionMarker(276, Adapter::AttrTransactionType::begin, 0);
+    adapter->doRemountSelf(out); // it joins under a new id, but has nothing to write
+    EXPECT_EQ(adapter->entityId(), Vyx::EntityId(zombie ? 9 : 5));
     for (int const id : {266, 274, 276, 280})
       adapter->doNotification(id, &key);
     adapter->vyxInstantiateSerialize();
     adapter->doSerializeOrphan();
-    adapter->sendTransactionMarker(276, Adapter::AttrTransactionType::begin, 0);
     EXPECT_EQ(adapter->handleAttrFlowOut(0), 0);
     EXPECT_RECORDS(drained());
   }
@@ -174,7 +175,8 @@ TEST_F(StateAdapter, BoundToNoEntityStaysOnItsStreamAndWritesAgainOnceBound) {
     adapter->notifierIs(config);
     EXPECT_EQ(config->notifiees().first()->vyxRawReactor(), adapter.get());
     EXPECT_FALSE(adapter->isRegisteredNotifiee());
-    EXPECT_RECORDS(drained(), fixed(3, 280, u32(dscp)));
+    // The peer's marker was passed over, so the collection is asked for again.
+    EXPECT_RECORDS(drained(), resendRequest(3, 276), fixed(3, 280, u32(dscp)));
     config->dscpValueIs(++dscp);
     EXPECT_RECORDS(written(), fixed(3, 280, u32(dscp)));
   }
@@ -208,6 +210,22 @@ TEST_F(StateAdapter, ARemountMovesTheEntityAndLeavesItsChildrenOff) {
   config->dscpValueIs(1);
   servers->groupTypeIs(radius);
   EXPECT_RECORDS(drained(), ended(3), ended(5));
+  EXPECT_RECORDS(other.drained(), fixed(3, 280, u32(1)));
+}
+
+TEST_F(StateAdapter, ARemountWithoutAnEntityMovesOnlyTheAdapter) {
+  Sender other;
+  auto const root = mount(config);
+  auto const servers = config->hostgroupIs("a");
+  written();
+  root->notifierIs(nullptr);
+  root->doRemountSelf(other.out);
+  EXPECT_EQ(root->nboAttrLogOut(), other.out);
+  EXPECT_EQ(other.demuxer->reactor(Vyx::EntityId(3)), root.get());
+  root->notifierIs(config);
+  config->dscpValueIs(1);
+  servers->groupTypeIs(radius); // its adapter was not found, so it stays
+  EXPECT_RECORDS(drained(), ended(3), {5, 260, u32(2)});
   EXPECT_RECORDS(other.drained(), fixed(3, 280, u32(1)));
 }
 

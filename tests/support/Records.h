@@ -71,6 +71,9 @@ inline Record beginMarker(std::uint64_t entity, std::uint32_t id) { return marke
 inline Record abortMarker(std::uint64_t entity, std::uint32_t id) { return marker(entity, id, 1); }
 inline Record commitMarker(std::uint64_t entity, std::uint32_t id) { return marker(entity, id, 2); }
 inline Record ended(std::uint64_t entity) { return {0, 6, u64(entity)}; }
+inline Record resendRequest(std::uint64_t entity, std::int32_t attribute) {
+  return {0, 7, u64(entity) + u32(static_cast<std::uint32_t>(attribute))};
+}
 
 inline std::vector<std::byte> encode(List const& records) {
   Items bytes;

@@ -80,6 +80,7 @@ void StreamAdapter::withdraw() noexcept {
   Hold const hold(*this);
   if (Demuxer* const demuxer = streamDemuxer()) {
     demuxer->flowOuts().end(*this);
+    demuxer->forgetPassedOver(*this);
     if (demuxer->reactor(entityId_) == this)
       demuxer->reactorDel(entityId_);
   }
@@ -88,6 +89,16 @@ void StreamAdapter::withdraw() noexcept {
   flowIn_ = {};
   vyx_bitSet().clear(Flag::orphan);
   keptAlive_ = nullptr; // last, since it may end the entity
+}
+
+void StreamAdapter::passOver(AttributeId id) {
+  if (Demuxer* const demuxer = streamDemuxer())
+    demuxer->passOver(*this, id);
+}
+
+void StreamAdapter::askAgain() {
+  if (Demuxer* const demuxer = streamDemuxer())
+    demuxer->closingOnAllocationFailure([&] { demuxer->askAgain(*this); });
 }
 
 void StreamAdapter::doFixChildFlags(StreamAdapter& child) const {
