@@ -1,6 +1,6 @@
 // One entity on several links, in a fan and along a chain, with one allocation failing at each
-// point of a change in turn. Whichever link runs out of memory closes; every other link must have
-// heard of the change, or be closed too.
+// point of a change, and of the carrying that follows it, in turn. Whichever link runs out of
+// memory closes; every other link must have heard of the change, or be closed too.
 #include "tests/faults/FailingAllocator.h"
 #include "tests/faults/Host.h"
 #include "tests/support/Comparison.h"
@@ -59,7 +59,15 @@ struct Network {
     return "";
   }
 
+  /// Binds again the adapters that a layout left bound to no entity.
+  void bindAgain() {
+    for (auto const& [adapter, entity] : unbound)
+      adapter->notifierIs(entity);
+    unbound.clear();
+  }
+
   std::vector<Hop> hops;
+  std::vector<std::pair<Ptr<Vyx::Entity::VyxNboAttrLogSa>, Status>> unbound;
 };
 
 /// How the entities are tied together. Answers the entity that the change is made to.
@@ -94,6 +102,21 @@ Status writableChain(Network& network, Status const& source) {
   Status standby = network.addHop(source, Link::Access::readWrite);
   network.addHop(standby, Link::Access::readOnly);
   return standby;
+}
+
+/// As `chain`, but while the standby's adapter on the first link is bound to no entity, the source
+/// adds an account and a session, which the standby passes over. It is bound again with the change.
+Status chainWithAnUnboundStandby(Network& network, Status const& source) {
+  chain(network, source);
+  Network::Hop& first = network.hops.front();
+  Ptr<Vyx::Entity::VyxNboAttrLogSa> const adapter =
+      first.replica->vyxNboAttrLogSa(first.links->standby.demuxer().out());
+  adapter->notifierIs(nullptr);
+  network.unbound.emplace_back(adapter, first.replica);
+  source->accountIs("ann", Aaa::UserId(42));
+  source->sessionIs(SessionId(3))->ttyIs("vty3");
+  Connection::carry(first.links->active, first.links->standby);
+  return source;
 }
 
 struct Case {
@@ -132,8 +155,11 @@ Outcome runFailing(Case const& each, bool stalled, std::size_t nth) {
   Outcome outcome;
   FailingAllocator::failNth(nth);
   host.call([&] { each.change(*origin); });
-  for (Network::Hop& hop : network.hops)
+  host.call([&] { network.bindAgain(); });
+  for (Network::Hop& hop : network.hops) {
+    host.carry(hop.links->standby, hop.links->active);
     host.carry(hop.links->active, hop.links->standby);
+  }
   outcome.allocations = FailingAllocator::counted();
   outcome.failed = FailingAllocator::hasFailed();
   FailingAllocator::failNth(0);
@@ -173,6 +199,8 @@ TEST(SeveralLinks, NoOpenLinkMissesAChangeThatRanOutOfMemory) {
       {"a new property along a chain", chain, newProperty},
       {"a new session along a reconnected chain", reconnectedChain, newSession},
       {"a new property along a reconnected chain", reconnectedChain, newProperty},
+      {"a new session along a chain, bound again", chainWithAnUnboundStandby, newSession},
+      {"a new property along a chain, bound again", chainWithAnUnboundStandby, newProperty},
       {"a new session at a writable standby", writableChain, newSession},
       {"a new property at a writable standby", writableChain, newProperty},
   };
