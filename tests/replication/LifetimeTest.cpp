@@ -152,6 +152,31 @@ TEST(Lifetime, ARemovedEntityStaysReplicatedForAsLongAsItLives) {
   EXPECT_EQ(copy->take(), "onZeroReferences() onProperty(p)");
 }
 
+/// The number of adapters at each end, which must agree once the links are silent.
+std::pair<std::size_t, std::size_t> adaptersOf(Connection const& links) {
+  return {links.active.demuxer().reactorCount(), links.standby.demuxer().reactorCount()};
+}
+
+// A session that no status holds travels as an orphan, and its property as the orphan's child. The
+// mirror lets go before any of it arrives, so it never learns to which mount the two belong. The
+// property then leaves the session but lives on, out of reach of the session's end: the publisher
+// must tell the mirror of its end too when the mount closes.
+TEST(Lifetime, WhatAnOrphanAnnouncedEndsAtBothEndsThoughTheMirrorLetGoFirst) {
+  auto const source = makePtr<Aaa::Status>("status");
+  auto const held = makePtr<Aaa::Session>(SessionId(7));
+  Ptr<Aaa::SessionProperty> const property = held->propertyIs("p");
+  source->pidToSessionIs(7, held);
+  Connection links;
+  links.active.publish("root", source, Link::Access::readWrite);
+  links.standby.mirror("root", makePtr<Aaa::Status>("status"));
+  Connection::carry(links.standby, links.active);
+  links.active.output(); // the grant and the first copy wait on the wire
+  links.standby.unmount("root");
+  held->propertyDel("p");
+  links.drain();
+  EXPECT_EQ(adaptersOf(links), std::pair(std::size_t{0}, std::size_t{0}));
+}
+
 TEST(Lifetime, TheHeapStaysLevelWhileSessionsComeAndGo) {
   auto const bytesInUse = [] { return mallinfo2().uordblks + mallinfo2().hblkhd; };
   // The sanitizer, whose allocator gives no such figure, and the 32-bit emulator are both slow.

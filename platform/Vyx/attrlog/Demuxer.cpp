@@ -93,8 +93,9 @@ void Demuxer::drain() {
 }
 
 void Demuxer::sendEndNotice(StreamAdapter const& adapter) {
-  // The peer may not have learnt yet to which mount an orphan belongs.
-  bool const endsWithMount = adapter.owner() && adapter.owner()->closed() && !adapter.isOrphan();
+  // The peer may not have learnt yet to which mount an orphan, and what it announced, belongs.
+  bool const endsWithMount =
+      adapter.owner() && adapter.owner()->closed() && !adapter.vyx_bitSet().any(Flag::unsureMount);
   if (!closed_ && ids_.isOwn(adapter.entityId()) && !endsWithMount)
     writeRecord(out_, {linkAddress, LinkRecordId::entityEnded}, adapter.entityId());
 }
@@ -102,7 +103,7 @@ void Demuxer::sendEndNotice(StreamAdapter const& adapter) {
 void Demuxer::onReference(Adapter const& referrer, Adapter& target) {
   if (target.isOrphan() && !target.owner()) {
     target.owner_ = referrer.owner_;
-    target.vyx_bitSet().notificationFlagsIs(referrer.childFlags());
+    target.vyx_bitSet().notificationFlagsIs(referrer.childFlags().value() | Flag::unsureMount);
   }
   mountsAreEntangled_ |= target.owner() != referrer.owner();
 }
