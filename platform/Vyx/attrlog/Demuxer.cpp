@@ -63,8 +63,18 @@ void Demuxer::unmount(Adapter& root) {
   // What is left are its orphans, and the children that were removed but live on.
   for (Ptr<Adapter> const& adapter : adapters_)
     if (mount && adapter->owner() == mount.get())
-      adapter->doRemountSelf(nullptr);
+      leaveMount(*adapter);
   referencesOwed_ |= mountsAreEntangled_;
+}
+
+void Demuxer::leaveMount(Adapter& adapter) {
+  if (!adapter.vyx_bitSet().any(Flag::unsureMount) || !ids_.isPeers(adapter.entityId()))
+    return adapter.doRemountSelf(nullptr);
+  // The peer may have filed the copy under a mount that is still open, and may name it until its
+  // notice. It writes nothing meanwhile: the peer may have closed every mount that would take it.
+  flowOuts_.end(adapter);
+  adapter.vyx_bitSet().set(Flag::outputHold);
+  adapter.owner_ = nullptr;
 }
 
 void Demuxer::retire(Adapter& adapter) {
