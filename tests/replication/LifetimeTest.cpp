@@ -152,6 +152,77 @@ TEST(Lifetime, ARemovedEntityStaysReplicatedForAsLongAsItLives) {
   EXPECT_EQ(copy->take(), "onZeroReferences() onProperty(p)");
 }
 
+/// The number of adapters at each end, which must agree once the links are silent.
+std::pair<std::size_t, std::size_t> adaptersOf(Connection const& links) {
+  return {links.active.demuxer().reactorCount(), links.standby.demuxer().reactorCount()};
+}
+
+// A session that no status holds travels as an orphan, and its property as the orphan's child. The
+// mirror lets go before any of it arrives, so it never learns to which mount the two belong. The
+// property then leaves the session but lives on, out of reach of the session's end: the publisher
+// must tell the mirror of its end too when the mount closes.
+TEST(Lifetime, WhatAnOrphanAnnouncedEndsAtBothEndsThoughTheMirrorLetGoFirst) {
+  auto const source = makePtr<Aaa::Status>("status");
+  auto const held = makePtr<Aaa::Session>(SessionId(7));
+  Ptr<Aaa::SessionProperty> const property = held->propertyIs("p");
+  source->pidToSessionIs(7, held);
+  Connection links;
+  links.active.publish("root", source, Link::Access::readWrite);
+  links.standby.mirror("root", makePtr<Aaa::Status>("status"));
+  Connection::carry(links.standby, links.active);
+  links.active.output(); // the grant and the first copy wait on the wire
+  links.standby.unmount("root");
+  held->propertyDel("p");
+  links.drain();
+  EXPECT_EQ(adaptersOf(links), std::pair(std::size_t{0}, std::size_t{0}));
+}
+
+// The standby names a new account from a session that the active end has just deleted, and then
+// from a session of the second root. The active end files the orphan under the second root, the
+// standby under the first; when the second root closes, the active end keeps its copy, which the
+// standby may still change.
+TEST(Lifetime, AnOrphanOutlivesAMountUnderWhichOnlyThePeerFiledIt) {
+  auto const first = makePtr<Aaa::Status>("status");
+  auto const second = makePtr<Aaa::Status>("status");
+  first->sessionIs(SessionId(1));
+  second->sessionIs(SessionId(2));
+  auto const firstCopy = makePtr<Aaa::Status>("status");
+  auto const secondCopy = makePtr<Aaa::Status>("status");
+  Connection links;
+  links.active.publish("first", first, Link::Access::readWrite);
+  links.active.publish("second", second, Link::Access::readWrite);
+  links.standby.mirror("first", firstCopy);
+  links.standby.mirror("second", secondCopy);
+  links.drain();
+
+  auto const account = makePtr<Aaa::Account>("ann", Aaa::UserId(9));
+  firstCopy->session(SessionId(1))->accountIs(account);
+  secondCopy->session(SessionId(2))->accountIs(account);
+  first->sessionDel(SessionId(1));
+  links.drain();
+  links.standby.unmount("second");
+  links.drain();
+  EXPECT_EQ(adaptersOf(links), std::pair(std::size_t{2}, std::size_t{2}));
+
+  account->authenMethodIs("radius");
+  links.drain();
+  EXPECT_EQ(second->session(SessionId(2))->account()->authenMethod(), "radius");
+}
+
+// The mirror keeps its copy of the publisher's orphan until the publisher's notice. Meanwhile a
+// change to the copy may name a new entity, which the publisher, with no mount left, would refuse.
+TEST(Lifetime, ACopyKeptPastItsMountWritesNothing) {
+  auto const source = makePtr<Aaa::Status>("status");
+  source->pidToSessionIs(7, makePtr<Aaa::Session>(SessionId(7)));
+  auto const replica = makePtr<Aaa::Status>("status");
+  Connection links;
+  links.replicate(source, replica, Link::Access::readWrite);
+  links.standby.unmount("root");
+  replica->pidToSession(7)->accountIs(makePtr<Aaa::Account>("bob", Aaa::UserId(3)));
+  EXPECT_NO_THROW(links.drain());
+  EXPECT_EQ(adaptersOf(links), std::pair(std::size_t{0}, std::size_t{0}));
+}
+
 TEST(Lifetime, TheHeapStaysLevelWhileSessionsComeAndGo) {
   auto const bytesInUse = [] { return mallinfo2().uordblks + mallinfo2().hblkhd; };
   // The sanitizer, whose allocator gives no such figure, and the 32-bit emulator are both slow.

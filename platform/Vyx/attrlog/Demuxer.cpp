@@ -63,8 +63,18 @@ void Demuxer::unmount(Adapter& root) {
   // What is left are its orphans, and the children that were removed but live on.
   for (Ptr<Adapter> const& adapter : adapters_)
     if (mount && adapter->owner() == mount.get())
-      adapter->doRemountSelf(nullptr);
+      leaveMount(*adapter);
   referencesOwed_ |= mountsAreEntangled_;
+}
+
+void Demuxer::leaveMount(Adapter& adapter) {
+  if (!adapter.vyx_bitSet().any(Flag::unsureMount) || !ids_.isPeers(adapter.entityId()))
+    return adapter.doRemountSelf(nullptr);
+  // The peer may have filed the copy under a mount that is still open, and may name it until its
+  // notice. It writes nothing meanwhile: the peer may have closed every mount that would take it.
+  flowOuts_.end(adapter);
+  adapter.vyx_bitSet().set(Flag::outputHold);
+  adapter.owner_ = nullptr;
 }
 
 void Demuxer::retire(Adapter& adapter) {
@@ -93,8 +103,9 @@ void Demuxer::drain() {
 }
 
 void Demuxer::sendEndNotice(StreamAdapter const& adapter) {
-  // The peer may not have learnt yet to which mount an orphan belongs.
-  bool const endsWithMount = adapter.owner() && adapter.owner()->closed() && !adapter.isOrphan();
+  // The peer may not have learnt yet to which mount an orphan, and what it announced, belongs.
+  bool const endsWithMount =
+      adapter.owner() && adapter.owner()->closed() && !adapter.vyx_bitSet().any(Flag::unsureMount);
   if (!closed_ && ids_.isOwn(adapter.entityId()) && !endsWithMount)
     writeRecord(out_, {linkAddress, LinkRecordId::entityEnded}, adapter.entityId());
 }
@@ -102,7 +113,7 @@ void Demuxer::sendEndNotice(StreamAdapter const& adapter) {
 void Demuxer::onReference(Adapter const& referrer, Adapter& target) {
   if (target.isOrphan() && !target.owner()) {
     target.owner_ = referrer.owner_;
-    target.vyx_bitSet().notificationFlagsIs(referrer.childFlags());
+    target.vyx_bitSet().notificationFlagsIs(referrer.childFlags().value() | Flag::unsureMount);
   }
   mountsAreEntangled_ |= target.owner() != referrer.owner();
 }

@@ -112,6 +112,9 @@ protected:
 
 private:
   void drain();
+  /// Takes an adapter off a mount that has closed. One whose id the peer assigned and whose mount
+  /// the peer may see otherwise stays, under no mount, until the peer's notice ends it.
+  void leaveMount(Adapter& adapter);
   std::optional<RecordBuffer::Record> nextRecord();
   void deliverTo(Adapter& adapter, MsgHeader const& header);
   /// Takes a record that is addressed to no adapter.

@@ -177,7 +177,8 @@ void Demuxer::receiveOrphan(AttributeId id) {
   EntityId const entityId = in_->nextEntityId();
   requireFresh(entityId);
   // It stays read-only until a reference tells to which mount it belongs.
-  constexpr std::uint32_t flags = Flag::weakHold | Flag::readOnlyMount | Flag::orphan;
+  constexpr std::uint32_t flags =
+      Flag::weakHold | Flag::readOnlyMount | Flag::orphan | Flag::unsureMount;
   orphan->vyxNboAttrLogSaIs(flags, 1, out_, nullptr)->doEntityIdIs(entityId, *this);
 }
 

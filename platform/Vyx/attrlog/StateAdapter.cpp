@@ -88,7 +88,7 @@ Ptr<Adapter> Adapter::announceAsChild(Entity& target) const {
 
 Ptr<Adapter> Adapter::announceAsOrphan(Entity& target) const {
   Ptr<Adapter> orphan = target.vyxNboAttrLogSaIs(childFlags(), 1, nboAttrLogOut(), owner());
-  orphan->vyx_bitSet().set(Flag::orphan);
+  orphan->vyx_bitSet().set(Flag::orphan | Flag::unsureMount);
   if (streamDemuxer()->isGuarded(target))
     orphan->vyx_bitSet().set(Flag::readOnlyProxy);
   orphan->vyxOnInit();

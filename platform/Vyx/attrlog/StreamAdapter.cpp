@@ -87,7 +87,7 @@ void StreamAdapter::withdraw() noexcept {
   out_ = nullptr;
   entityId_ = {};
   flowIn_ = {};
-  vyx_bitSet().clear(Flag::orphan);
+  vyx_bitSet().clear(Flag::orphan | Flag::unsureMount);
   keptAlive_ = nullptr; // last, since it may end the entity
 }
 

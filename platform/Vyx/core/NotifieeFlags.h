@@ -37,6 +37,9 @@ inline constexpr std::uint32_t noAnnouncement = 0x2000000;
 inline constexpr std::uint32_t outputEnabled = 0x4000000;
 /// Changes wait for a flow-out step even when the stream has room.
 inline constexpr std::uint32_t defer = 0x8000000;
+/// The peer may file the adapter under another mount, or under none: it is an orphan, or was
+/// announced below one. It ends by a notice, never with its mount alone.
+inline constexpr std::uint32_t unsureMount = 0x10000000;
 } // namespace Flag
 
 class NotifieeFlags {
