@@ -103,10 +103,19 @@ template <class A> constexpr bool takes(A, bool deletes) {
 }
 
 /// Notes a record that an adapter without an entity takes, to ask for the attribute again once it
-/// has one. A child that it announces is passed over too, so that its own records are dropped.
+/// has one. A child that it announces is passed over too, so that its own records are dropped. A
+/// chunk of a text is still joined to the rest, so that a text that goes on across the binding
+/// does not break off.
 template <class A>
 void passOverRecord(A, AdapterOf<A>& adapter, Record const& record, bool deletes) {
   adapter.passOver(A::id);
+  if constexpr (Is<A, Kind::Text>)
+    record.readChunk(A::id);
+  if constexpr (Is<A, Kind::TextMap>)
+    if (!deletes) {
+      String8 const key = record.in().nextString();
+      record.readChunk(A::id, key);
+    }
   if constexpr (Owning<A>)
     if (!deletes) {
       readArguments<typename A::Value>(record.in());

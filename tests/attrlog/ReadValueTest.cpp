@@ -220,6 +220,19 @@ TEST_F(ReadText, ChunksJoinOnlyWithinOneKey) {
   EXPECT_EQ(property->attr("b"), "whole");
 }
 
+TEST_F(ReadText, GoesOnAcrossABindingOfItsAdapter) {
+  session.receive({child(3, 272, text("p"), 5)});
+  for (std::uint64_t const each : {3U, 5U})
+    session.adapter(each).notifierIs(nullptr);
+  session.receive({{3, tty, chunk("ab", 2)}, {5, 258, text("a") + chunk("1", 1)}});
+  session.adapter(3).notifierIs(session.entity);
+  session.adapter(5).notifierIs(session->property("p"));
+  EXPECT_EQ(session.sent(), (List{resendRequest(3, tty), resendRequest(5, 258)}));
+  session.receive({{3, tty, laterChunk("cd")}, {5, 258, text("a") + laterChunk("2")}});
+  EXPECT_EQ(session->tty(), "abcd");
+  EXPECT_EQ(session->property("p")->attr("a"), "12");
+}
+
 TEST_F(ReadText, AFailureLeavesNothingForTheNextValue) {
   for (Items const& bad : {u16(0), laterChunk("too long")}) {
     session.receive({{3, tty, chunk("ab", 1)}});

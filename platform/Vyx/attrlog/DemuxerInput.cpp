@@ -130,6 +130,8 @@ void Demuxer::input(std::span<std::byte const> bytes) {
 void Demuxer::onAnnouncement(EntityId parent, EntityId child) {
   // The child's own records are late rather than unknown if its parent has ended, or if a
   // notifiee ended the mount before the child was bound.
+  if (passedOver_.empty() && !ids_.anyPassedOver()) [[likely]]
+    return ids_.onAnnounced(child); // a parent that passes a record over has noted it already
   Adapter const* const adapter = reactor(parent);
   if (adapter ? adapter->vyxNotifierEntity() != nullptr : !ids_.wasPassedOver(parent))
     ids_.onAnnounced(child);

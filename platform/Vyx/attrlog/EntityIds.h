@@ -29,6 +29,7 @@ public:
   /// or under another such id. It is not used yet, so its next announcement is a fresh one. That
   /// comes with a resend of the parent's collection, which owes each child whole again.
   bool wasPassedOver(EntityId id) const { return passedOver_.contains(id.value()); }
+  bool anyPassedOver() const { return !passedOver_.empty(); }
   /// Notes an unused id of the peer's range as passed over.
   void onPassedOver(EntityId id);
 
