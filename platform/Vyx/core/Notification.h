@@ -43,6 +43,9 @@ public:
   }
 
   explicit operator bool() const { return current_ != end_; }
+  /// The notifiee that is being called, and the end of those to come.
+  Slot const* current() const { return current_; }
+  Slot const* end() const { return end_; }
   Entity::NotifieeConst& operator*() const { return *current_->notifiee; }
   void operator++() {
     do
@@ -89,6 +92,24 @@ template <class... Key>
   callHook<Key...>(only, id, hook, key...);
 }
 
+/// After a failed allocation ended the walk at `slot`, calls the hook on the attribute-log
+/// adapters behind it, which head the list: each hears of the change, or closes its link if memory
+/// runs out there too. What they raise is dropped, since the first failure is the one that leaves.
+template <class... Key>
+[[gnu::noinline, gnu::cold]] void
+tellTheLinksBehind(SnapshotIterator::Slot const* slot, SnapshotIterator::Slot const* end,
+                   AttributeId id, Hook<Key...> hook, Key const&... key) {
+  while (++slot != end && slot->notifiee->listensForStream()) {
+    if (slot->notifiee->references() == 1 && slot->owned)
+      continue; // only the snapshot still holds it
+    try {
+      callHook<Key...>(*slot->notifiee, id, hook, key...);
+    } catch (...) {
+      // it has closed, or refused the change
+    }
+  }
+}
+
 template <class... Key>
 [[gnu::noinline]] void walk(Entity const& entity, AttributeId id, Hook<Key...> hook, Key... key) {
   // A hook may drop the entity's last reference, and the later notifiees must still find it.
@@ -99,16 +120,9 @@ template <class... Key>
     for (; it; ++it)
       callHook<Key...>(*it, id, hook, key...);
   } catch (std::bad_alloc const&) {
-    // The link whose hook ran out of memory has closed. The links behind it still hear of the
-    // change, and each that runs out too closes in turn: none may stay open without it. The
-    // notifiees after the links are passed over, as after any exception that ends a walk.
-    for (++it; it && (*it).listensForStream(); ++it) {
-      try {
-        callHook<Key...>(*it, id, hook, key...);
-      } catch (...) {
-        // it has closed, or refused the change: the first failure is the one that leaves
-      }
-    }
+    // No link may stay open without the change; the notifiees after the links are passed over,
+    // as after any exception that ends a walk.
+    tellTheLinksBehind<Key...>(it.current(), it.end(), id, hook, key...);
     throw;
   }
 }
