@@ -27,7 +27,7 @@ template <class X> void StateAdapter<X>::doRemountSelf(OutPtr const& out) {
   Hold const keep(*this);
   Ptr<X> const entity = notifier();
   OutPtr const previous = nboAttrLogOut();
-  AnyAdapter::doRemountSelf(out);
+  AnyAdapter::doRemountSelf(entity ? out : nullptr);
   if (entity)
     unmountChildren(previous, *entity);
 }
@@ -42,14 +42,10 @@ Ptr<AnyFlowOut> StateAdapter<X>::flowOutIs(OutPtr const& out, Vyx::ConnectDesc c
 
 template <class X> AttributeId StateAdapter<X>::handleAttrFlowOut(AttributeId id) {
   static constexpr auto entries = stepEntries(AttributesOf<X>{});
-  if (!rawNotifier())
-    return 0; // what is owed stays marked until the adapter is bound again
   return runStep(*this, entries, id);
 }
 
 template <class X> void StateAdapter<X>::vyxInstantiateSerialize() {
-  if (!rawNotifier())
-    return;
   AnyAdapter::vyxInstantiateSerialize();
   AttributesOf<X>::forEach([this]<class A>(A) {
     if constexpr (Is<A, Kind::Child>)
@@ -61,7 +57,7 @@ template <class X> void StateAdapter<X>::vyxInstantiateSerialize() {
 
 template <class X> void StateAdapter<X>::doSerializeOrphan() {
   namespace Log = Vyx::NboAttrLog;
-  if (!nboAttrLogOut() || !rawNotifier())
+  if (!nboAttrLogOut())
     return;
   auto const write = [this](auto const&... arguments) {
     writeRecord(nboAttrLogOut(), {Log::orphanAddress, Log::RecordId::orphan},
@@ -84,8 +80,7 @@ template <class X> void StateAdapter<X>::doNotification(AttributeId id, void* ke
         A::call(named());
     }
   };
-  if (rawNotifier())
-    AttributesOf<X>::withId(attributeOf(id), notify, [] {});
+  AttributesOf<X>::withId(attributeOf(id), notify, [] {});
 }
 
 template <class X> void StateAdapter<X>::resendReferences() {
@@ -97,43 +92,17 @@ template <class X> void StateAdapter<X>::resendReferences() {
 
 // Reading
 
-/// Does the attribute take a record that deletes, or else one that sets?
-template <class A> constexpr bool takes(A, bool deletes) {
-  return deletes ? Keyed<A> || Owning<A> : Notifying<A>;
-}
-
-/// Notes a record that an adapter without an entity takes, to ask for the attribute again once it
-/// has one. A child that it announces is passed over too, so that its own records are dropped. A
-/// chunk of a text is still joined to the rest, so that a text that goes on across the binding
-/// does not break off.
-template <class A>
-void passOverRecord(A, AdapterOf<A>& adapter, Record const& record, bool deletes) {
-  adapter.passOver(A::id);
-  if constexpr (Is<A, Kind::Text>)
-    record.readChunk(A::id);
-  if constexpr (Is<A, Kind::TextMap>)
-    if (!deletes) {
-      String8 const key = record.in().nextString();
-      record.readChunk(A::id, key);
-    }
-  if constexpr (Owning<A>)
-    if (!deletes) {
-      readArguments<typename A::Value>(record.in());
-      record.skipToKeyEnd();
-      demuxerOf(record)->passOverChild(record.in().peekEntityId());
-    }
-}
-
 /// Answers false for a record that the attribute does not take.
 template <class A>
 bool readRecord(A attr, AdapterOf<A>& adapter, Record const& record, bool deletes) {
-  if constexpr (Keyed<A> || Owning<A>)
+  constexpr bool deletable = Keyed<A> || Owning<A>;
+  if constexpr (deletable)
     if (deletes)
       readDeletion(attr, adapter, record);
   if constexpr (Notifying<A>)
     if (!deletes)
       read(attr, adapter, record);
-  return takes(attr, deletes);
+  return deletes ? deletable : Notifying<A>;
 }
 
 template <class X>
@@ -141,20 +110,13 @@ void StateAdapter<X>::handleAttrDeserialization(AttributeId id, DeserializationO
                                                 unsigned count, Ptr<In> const& in) {
   namespace RecordId = Vyx::NboAttrLog::RecordId;
   Ptr<In> const& source = in || !nboAttrLogOut() ? in : nboAttrLogOut()->reverseLog();
-  if (!source || (in && !rawNotifier()))
+  if (!source || !rawNotifier())
     return;
-  bool const bound = rawNotifier() != nullptr;
-  Hold const keep(bound ? *rawNotifier() : static_cast<PtrInterface const&>(*this));
+  Hold const keep(entity());
   Record record(*this, id, *source, !in, count);
   if (HasChildren<X> && attributeOf(id) == RecordId::wrapper)
     id = record.unwrap(id, &isChildRecord<X>);
-  auto const readAttribute = [&](auto attr) {
-    if (bound)
-      return readRecord(attr, *this, record, id < 0);
-    if (takes(attr, id < 0))
-      passOverRecord(attr, *this, record, id < 0);
-    return takes(attr, id < 0);
-  };
+  auto const readAttribute = [&](auto attr) { return readRecord(attr, *this, record, id < 0); };
   if (id == RecordId::syncMode)
     record.readSyncMode();
   else if (!AttributesOf<X>::withId(attributeOf(id), readAttribute, [] { return false; }))
@@ -171,10 +133,7 @@ template <class X>
 void StateAdapter<X>::transact(AttributeId id, Transaction type, unsigned count) {
   constexpr bool hasTransfers =
       AttributesOf<X>::anyOf([]<class A>(A) { return Keyed<A> || Is<A, Kind::Text, Kind::Child>; });
-  if (!rawNotifier())
-    AttributesOf<X>::withId(
-        id, [this]<class A>(A) { this->passOver(A::id); }, [] {});
-  else if (hasTransfers && nboAttrLogOut()) {
+  if (hasTransfers && nboAttrLogOut()) {
     Hold const keep(entity());
     if (type == Transaction::begin && !vyx_bitSet().any(Flag::peerSyncMode))
       flowIn().beginTransaction(id);

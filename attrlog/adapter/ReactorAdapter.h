@@ -7,6 +7,16 @@ namespace Aaa::AttrLog {
 
 /// The notifiee through which a state adapter hears its entity.
 template <class X> class ReactorAdapter : public Relay<X, AnyAdapter> {
+public:
+  /// Bound elsewhere by the host, it would leave its state adapter deaf to the entity: that closes
+  /// the link, as binding the state adapter elsewhere does.
+  void notifierIs(Ptr<Vyx::PtrInterface const> const& notifier) override {
+    X const* const next = dynamic_cast<X const*>(notifier.get());
+    if (AnyAdapter* const adapter = this->owner(); adapter && next != this->entity())
+      adapter->closeStream();
+    this->entityIs(next);
+  }
+
 protected:
   ReactorAdapter(X& entity, AnyAdapter& adapter) : Relay<X, AnyAdapter>(&entity, &adapter) {}
 

@@ -56,8 +56,7 @@ public:
 
   /// Empty once the entity has ended.
   Ptr<X> notifier() const { return static_cast<X*>(rawNotifier()); }
-  /// For an adapter that has an entity. One that is bound to none may stay on its stream, but
-  /// writes and applies nothing until it is bound again.
+  /// For an adapter that is on a stream, and so has an entity.
   X& entity() const { return *static_cast<X*>(rawNotifier()); }
   FlowOutOf<X>* flowOut() const { return static_cast<FlowOutOf<X>*>(AnyAdapter::flowOut()); }
   typename X::NotifieeConst& reactor() const { return *reactor_; }
@@ -70,17 +69,17 @@ protected:
   void attach(X& entity);
 
 private:
-  /// An adapter without an entity stays on its stream, and writes again once it is bound to one.
-  /// It applies none of the peer's records meanwhile, so then it asks the peer for the attributes
-  /// that they concerned. The end of the entity is `onEntityGone`.
+  /// The copies at the two ends could not stay equal while the adapter hears another entity or
+  /// none: binding it so closes its link. The library never does; the end of the entity is
+  /// `onEntityGone`.
   void entityIs(X const* entity) {
     Hold const keep(*this); // the previous entity may end here
+    if (entity != rawNotifier())
+      closeStream();
     reactor_->entityIs(entity);
     if (entity != rawNotifier())
       hold(entity);
     isRegisteredNotifieeIs(false);
-    if (entity)
-      askAgain();
   }
   /// Opens or closes the transaction of every collection and child, if the peer set the mode.
   void followSyncMode();

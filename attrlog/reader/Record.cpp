@@ -17,8 +17,6 @@ std::vector<Ptr<AnyAdapter>> namesakesOf(AnyAdapter& adapter) {
       found.emplace_back(&each);
   };
   consider(adapter);
-  if (!adapter.vyxNotifierEntity())
-    return found; // the others are found through the entity
   auto const& list = adapter.vyxNotifierEntity()->notifiees();
   for (auto const* each = list.first(); each; each = list.next(*each)) {
     auto* const reactor = each->vyxRawReactor();

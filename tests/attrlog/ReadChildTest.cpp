@@ -147,35 +147,3 @@ TEST(ReadWrapper, ItsOffsetsMustLieInTheRestOfThePayload) {
 }
 
 } // namespace
-
-TEST(ReadChild, WhatAnAdapterWithoutAnEntityPassesOverIsAskedForAgain) {
-  Mirror<Aaa::Status> status("status");
-  status.receive({child(3, 263, {}, 13)});
-  Vyx::Ptr<Vyx::Entity::VyxNboAttrLogSa> const root = &status.adapter(3);
-  root->notifierIs(nullptr);
-  status.receive({
-      child(3, 261, u32(1), 5),
-      child(5, 272, text("p"), 7), // under an id that was passed over itself
-      {7, 258, text("k") + chunk("v")},
-      {3, 144, u16(8) + u16(26) + u32(258) + u32(0) + text("ann") + u32(42) + "pad" + u64(9)},
-      {9, 260, chunk("radius")},
-      {3, -263},
-      child(3, 258, text("bo") + u32(1), 11),
-      ended(11),
-      {11, 260, chunk("late")},
-  });
-  EXPECT_EQ(status.sent(), List{});
-  EXPECT_TRUE(status->counters());
-
-  root->notifierIs(status.entity);
-  EXPECT_EQ(status.sent(),
-            (List{resendRequest(3, 258), resendRequest(3, 261), resendRequest(3, 263)}));
-  // The peer's resend owes the children whole, so they ask for nothing.
-  status.receive(
-      {child(3, 261, u32(1), 5), child(5, 272, text("p"), 7), {7, 258, text("k") + chunk("v")}});
-  EXPECT_EQ(status->session(Aaa::SessionId(1))->property("p")->attr("k"), "v");
-  EXPECT_EQ(status.sent(), List{});
-  status.receive({child(3, 258, text("bo") + u32(1), 11)}); // late, as the peer ended it
-  EXPECT_FALSE(status->account("bo"));
-  EXPECT_EQ(status.sent(), List{});
-}

@@ -38,20 +38,6 @@ TEST(ReadValue, ANotifieesOwnChangeIsSent) {
   EXPECT_EQ(counters.sent(), List{fixed(3, 259, u32(2))});
 }
 
-TEST(ReadValue, AnAdapterBoundToNoEntityReadsNothingUntilItIsBoundAgain) {
-  Mirror<Aaa::Counters> counters;
-  counters.adapter(3).notifierIs(nullptr);
-  counters.receive({{3, 258, u32(1)}});
-  EXPECT_EQ(counters->authnSuccess(), 0U);
-  EXPECT_FALSE(counters.link.closed());
-
-  counters.adapter(3).notifierIs(counters.entity);
-  EXPECT_EQ(counters.sent(), List{resendRequest(3, 258)});
-  counters.receive({{3, 258, u32(2)}});
-  EXPECT_EQ(counters->authnSuccess(), 2U);
-  EXPECT_EQ(counters.heard(), "onAuthnSuccess()");
-}
-
 TEST(ReadValue, AnUnknownEnumeratorIsCountedAndStored) {
   Mirror<Aaa::AcctMethodList> list("exec");
   list.receive({{3, 259, u32(2)}, {3, 262, u32(3)}});
@@ -220,17 +206,34 @@ TEST_F(ReadText, ChunksJoinOnlyWithinOneKey) {
   EXPECT_EQ(property->attr("b"), "whole");
 }
 
-TEST_F(ReadText, GoesOnAcrossABindingOfItsAdapter) {
-  session.receive({child(3, 272, text("p"), 5)});
-  for (std::uint64_t const each : {3U, 5U})
-    session.adapter(each).notifierIs(nullptr);
-  session.receive({{3, tty, chunk("ab", 2)}, {5, 258, text("a") + chunk("1", 1)}});
-  session.adapter(3).notifierIs(session.entity);
-  session.adapter(5).notifierIs(session->property("p"));
-  EXPECT_EQ(session.sent(), (List{resendRequest(3, tty), resendRequest(5, 258)}));
-  session.receive({{3, tty, laterChunk("cd")}, {5, 258, text("a") + laterChunk("2")}});
-  EXPECT_EQ(session->tty(), "abcd");
-  EXPECT_EQ(session->property("p")->attr("a"), "12");
+// Records of the peer that reach no entity would leave the copy apart for good: the link closes,
+// whichever adapter it is, and whether the host binds it to another entity or to none.
+TEST_F(ReadText, AnAdapterThatTheHostBindsElsewhereClosesTheLinkAndKeepsWhatWasApplied) {
+  for (bool const ofChild : {false, true})
+    for (bool const elsewhere : {false, true}) {
+      SCOPED_TRACE(std::string(ofChild ? "a child" : "the root") +
+                   (elsewhere ? ", elsewhere" : ""));
+      Mirror<Aaa::Session> each(Aaa::SessionId(1));
+      each.receive({child(3, 272, text("p"), 5),
+                    {3, tty, chunk("ab", 2)},
+                    {5, 258, text("a") + chunk("1", 1)}});
+      auto const property = each->property("p");
+      Vyx::Ptr<Vyx::Entity> const other =
+          ofChild ? Vyx::Ptr<Vyx::Entity>(Vyx::makePtr<Aaa::SessionProperty>("p"))
+                  : Vyx::Ptr<Vyx::Entity>(Vyx::makePtr<Aaa::Session>(Aaa::SessionId(1)));
+      Vyx::Ptr<Vyx::Entity::VyxNboAttrLogSa> const adapter = &each.adapter(ofChild ? 5 : 3);
+      adapter->notifierIs(elsewhere ? other : nullptr);
+      EXPECT_TRUE(each.link.closed());
+      EXPECT_RAISES(
+          each.receive({{3, tty, laterChunk("cd")}, {5, 258, text("a") + laterChunk("2")}}),
+          Vyx::InternalException, "the link is closed");
+      adapter->notifierIs(ofChild ? Vyx::Ptr<Vyx::Entity>(property)
+                                  : Vyx::Ptr<Vyx::Entity>(each.entity));
+      EXPECT_EQ(each.sent(), List{});
+      EXPECT_EQ(each->tty(), "");
+      EXPECT_EQ(property->attr().size(), 0U);
+      EXPECT_EQ(each.heard(), "onProperty(p)");
+    }
 }
 
 TEST_F(ReadText, AFailureLeavesNothingForTheNextValue) {

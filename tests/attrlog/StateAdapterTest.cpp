@@ -110,18 +110,20 @@ TEST_F(StateAdapter, ThatHasOutlivedItsEntityDoesNothing) {
     auto const adapter = mount(entity);
     adapter->vyxDoZombieReactors(zombie);
     entity = nullptr;
-    EXPECT_RECORDS(written(), ended(zombie ? 7 : 3));
+    EXPECT_RECORDS(written(), ended(zombie ? 5 : 3));
 
     Vyx::Name key("a");
-    adapter->sendTransactionMarker(276, Adapter::AttrTransactionType::begin, 0);
-    adapter->doRemountSelf(out); // it joins under a new id, but has nothing to write
-    EXPECT_EQ(adapter->entityId(), Vyx::EntityId(zombie ? 9 : 5));
+    adapter->doRemountSelf(out); // with no entity, it joins no stream
+    EXPECT_EQ(adapter->nboAttrLogOut(), nullptr);
+    EXPECT_FALSE(adapter->entityId().assigned());
     for (int const id : {266, 274, 276, 280})
       adapter->doNotification(id, &key);
     adapter->vyxInstantiateSerialize();
     adapter->doSerializeOrphan();
+    adapter->sendTransactionMarker(276, Adapter::AttrTransactionType::begin, 0);
     EXPECT_EQ(adapter->handleAttrFlowOut(0), 0);
     EXPECT_RECORDS(drained());
+    EXPECT_EQ(demuxer->reactorCount(), 0U);
   }
 }
 
@@ -141,46 +143,52 @@ TEST_F(StateAdapter, HearsNothingWhileInactiveOrAZombie) {
   EXPECT_FALSE(adapter->hasNotificationActive()) << "a marked reactor does not pass that on";
 }
 
-TEST_F(StateAdapter, FollowsItsNotifierToAnotherEntity) {
-  auto const other = configFactory("other");
-  mount(config)->notifierIs(other);
-  config->dscpValueIs(1);
-  other->dscpValueIs(2);
-  EXPECT_RECORDS(written(), fixed(3, 280, u32(2)));
-}
-
-TEST_F(StateAdapter, BoundToNoEntityStaysOnItsStreamAndWritesAgainOnceBound) {
+TEST_F(StateAdapter, BoundAgainToItsOwnEntityChangesNothing) {
   auto const observer = record(config);
   auto const adapter = mount(config);
-  std::uint32_t dscp = 0;
-  for (Vyx::Ptr<Vyx::PtrInterface const> const& none :
-       {Vyx::Ptr<Vyx::PtrInterface const>(), Vyx::Ptr<Vyx::PtrInterface const>(status)}) {
-    adapter->notifierIs(none);
-    EXPECT_EQ(adapter->vyxNotifierEntity(), nullptr);
-    EXPECT_EQ(config->notifiees().count(), 1U);
-    EXPECT_TRUE(status->notifiees().empty());
-    config->dscpValueIs(++dscp);
-    adapter->resend(280); // owed until there is an entity again
-    Vyx::Name key("a");
-    for (int const id : {274, 276, 280})
-      adapter->doNotification(id, &key);
-    adapter->vyxInstantiateSerialize();
-    adapter->doSerializeOrphan();
-    adapter->handleAttrTransaction(276, Adapter::AttrTransactionType::commit, 0);
-    EXPECT_RECORDS(stepped()) << "neither the change nor an end notice";
-    EXPECT_EQ(adapter->nboAttrLogOut(), out);
-    EXPECT_EQ(adapter->entityId(), Vyx::EntityId(3));
-    EXPECT_EQ(demuxer->reactor(Vyx::EntityId(3)), adapter.get());
+  adapter->notifierIs(config);
+  EXPECT_EQ(config->notifiees().first()->vyxRawReactor(), adapter.get());
+  EXPECT_FALSE(adapter->isRegisteredNotifiee());
+  config->dscpValueIs(1);
+  EXPECT_RECORDS(written(), fixed(3, 280, u32(1)));
+  EXPECT_FALSE(demuxer->closed());
+  EXPECT_EQ(observer->take(), "onDscpValue()");
+}
 
-    adapter->notifierIs(config);
-    EXPECT_EQ(config->notifiees().first()->vyxRawReactor(), adapter.get());
+// Its copy could not stay equal to the entity's, so the whole stream closes, without a word.
+TEST_F(StateAdapter, BoundToAnotherEntityOrToNoneClosesItsStream) {
+  auto const other = configFactory("other");
+  struct Case {
+    char const* name;
+    Vyx::Ptr<Vyx::PtrInterface const> target;
+    Vyx::Entity const* bound;
+  };
+  Case const cases[] = {{"none", nullptr, nullptr},
+                        {"an entity of another type", status, nullptr},
+                        {"another entity of its type", other, other.get()}};
+  for (Case const& each : cases) {
+    SCOPED_TRACE(each.name);
+    Sender sender;
+    auto const adapter = sender.mount(config);
+    auto const servers = config->hostgroupIs("a");
+    sender.written();
+    adapter->notifierIs(each.target);
+    EXPECT_TRUE(sender.demuxer->closed());
+    EXPECT_EQ(sender.demuxer->reactorCount(), 0U);
+    EXPECT_EQ(adapter->nboAttrLogOut(), nullptr);
+    EXPECT_EQ(adapter->vyxNotifierEntity(), each.bound);
     EXPECT_FALSE(adapter->isRegisteredNotifiee());
-    // The peer's marker was passed over, so the collection is asked for again.
-    EXPECT_RECORDS(drained(), resendRequest(3, 276), fixed(3, 280, u32(dscp)));
-    config->dscpValueIs(++dscp);
-    EXPECT_RECORDS(written(), fixed(3, 280, u32(dscp)));
+    EXPECT_EQ(config->vyxNboAttrLogSa(sender.out), nullptr);
+    EXPECT_TRUE(status->notifiees().empty());
+
+    config->dscpValueIs(config->dscpValue() + 1);
+    other->dscpValueIs(other->dscpValue() + 1);
+    servers->groupTypeIs(servers->groupType() == radius ? tacacs : radius);
+    adapter->notifierIs(config); // bound again, it stays off the stream
+    config->dscpValueIs(config->dscpValue() + 1);
+    EXPECT_RECORDS(sender.drained()) << "no change and no end notice";
+    config->hostgroupDel("a");
   }
-  EXPECT_EQ(observer->take(), "onDscpValue() onDscpValue() onDscpValue() onDscpValue()");
 }
 
 TEST_F(StateAdapter, UnmountingReachesEveryDescendantAndNoOtherStream) {
@@ -213,20 +221,38 @@ TEST_F(StateAdapter, ARemountMovesTheEntityAndLeavesItsChildrenOff) {
   EXPECT_RECORDS(other.drained(), fixed(3, 280, u32(1)));
 }
 
-TEST_F(StateAdapter, ARemountWithoutAnEntityMovesOnlyTheAdapter) {
+TEST_F(StateAdapter, ItsReactorBoundElsewhereClosesItsStreamToo) {
+  auto const other = configFactory("other");
+  for (Vyx::Ptr<Vyx::PtrInterface const> const& target :
+       {Vyx::Ptr<Vyx::PtrInterface const>(), Vyx::Ptr<Vyx::PtrInterface const>(other)}) {
+    Sender sender;
+    auto const adapter = sender.mount(config);
+    auto* const reactor = config->notifiees().first();
+    ASSERT_EQ(reactor->vyxRawReactor(), adapter.get());
+    reactor->notifierIs(config);
+    EXPECT_FALSE(sender.demuxer->closed());
+    reactor->notifierIs(target);
+    EXPECT_TRUE(sender.demuxer->closed());
+    EXPECT_EQ(adapter->nboAttrLogOut(), nullptr);
+    config->dscpValueIs(config->dscpValue() + 1);
+    other->dscpValueIs(other->dscpValue() + 1);
+    EXPECT_RECORDS(sender.drained());
+    reactor->notifierIs(config);
+  }
+}
+
+TEST_F(StateAdapter, ARemountWithoutAnEntityJoinsNoStream) {
   Sender other;
   auto const root = mount(config);
-  auto const servers = config->hostgroupIs("a");
   written();
   root->notifierIs(nullptr);
   root->doRemountSelf(other.out);
-  EXPECT_EQ(root->nboAttrLogOut(), other.out);
-  EXPECT_EQ(other.demuxer->reactor(Vyx::EntityId(3)), root.get());
+  EXPECT_EQ(root->nboAttrLogOut(), nullptr);
+  EXPECT_EQ(other.demuxer->reactorCount(), 0U);
   root->notifierIs(config);
   config->dscpValueIs(1);
-  servers->groupTypeIs(radius); // its adapter was not found, so it stays
-  EXPECT_RECORDS(drained(), ended(3), {5, 260, u32(2)});
-  EXPECT_RECORDS(other.drained(), fixed(3, 280, u32(1)));
+  EXPECT_RECORDS(drained());
+  EXPECT_RECORDS(other.drained());
 }
 
 TEST_F(StateAdapter, ChildrenInheritFlagsAndMayGoUnannouncedTheSecondTime) {

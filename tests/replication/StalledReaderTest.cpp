@@ -90,6 +90,31 @@ TEST(StalledReader, TheSendingEndHoldsNoMoreForMoreChurn) {
   EXPECT_LT(after50000 - after10000, 1'056);
 }
 
+// The mirror's host binds its root's adapter to no entity, which closes that end at once and lets
+// go of every adapter there. The publisher's end is left as a host finds it until it hears that the
+// connection has gone: its reader has stalled.
+TEST(StalledReader, AnUnboundMirrorHoldsNothingAndThePublisherNoMoreForMoreChurn) {
+  Logins logins;
+  logins.links.replicate(logins.source, logins.replica);
+  Ptr<Vyx::Entity::VyxNboAttrLogSa> const adapter =
+      logins.replica->vyxNboAttrLogSa(logins.links.standby.demuxer().out());
+  adapter->notifierIs(nullptr);
+  EXPECT_TRUE(logins.links.standby.closed());
+  EXPECT_EQ(logins.links.standby.demuxer().reactorCount(), 0U);
+  logins.churn(20'000);
+  std::ptrdiff_t const after20000 = heapUse().bytesKept;
+  logins.churn(80'000);
+  std::ptrdiff_t const after100000 = heapUse().bytesKept;
+  EXPECT_LT(after100000 - after20000, 65'536);
+
+  adapter->notifierIs(logins.replica);
+  EXPECT_EQ(heapUse().bytesKept, after100000) << "binding it again keeps nothing";
+  std::ptrdiff_t const linked = heapUse().bytesKept;
+  logins.links.active.unmount("root");
+  EXPECT_EQ(logins.links.active.demuxer().reactorCount(), 0U);
+  EXPECT_LT(heapUse().bytesKept, linked) << "the publisher lets go once its host unmounts";
+}
+
 TEST(StalledReader, TheCatchUpCostsAboutAFirstTransferAndKeepsTheSurvivors) {
   Logins logins;
   logins.links.replicate(logins.source, logins.replica);

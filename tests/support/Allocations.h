@@ -7,8 +7,10 @@ struct HeapUse {
   /// The blocks that were allocated, and their bytes, whether or not they were freed again.
   std::size_t allocations = 0;
   std::size_t bytes = 0;
-  /// The blocks that were allocated less those that were freed.
+  /// The blocks that were allocated less those that were freed, and the same of their usable
+  /// bytes.
   std::ptrdiff_t blocksKept = 0;
+  std::ptrdiff_t bytesKept = 0;
 };
 
 /// Since the thread began.
@@ -19,7 +21,7 @@ template <class Action> HeapUse heapUseOf(Action action) {
   action();
   HeapUse const after = heapUse();
   return {after.allocations - before.allocations, after.bytes - before.bytes,
-          after.blocksKept - before.blocksKept};
+          after.blocksKept - before.blocksKept, after.bytesKept - before.bytesKept};
 }
 
 /// How often `statement` allocates.

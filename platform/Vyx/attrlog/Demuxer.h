@@ -6,8 +6,6 @@
 #include <Vyx/attrlog/StateAdapter.h>
 #include <Vyx/collections/HashMap.h>
 
-#include <set>
-
 namespace Vyx::NboAttrLog {
 
 /// One end of a stream. It owns the adapters that are mounted there, hands each arriving record to
@@ -78,14 +76,6 @@ public:
 
   // For the reader
 
-  /// Notes that a record of the peer for the adapter's attribute `id` was not applied, since the
-  /// adapter was bound to no entity.
-  void passOver(StreamAdapter const& adapter, AttributeId id);
-  /// Asks the peer to send again, whole, each attribute that the adapter has passed over.
-  void askAgain(StreamAdapter const& adapter);
-  void forgetPassedOver(StreamAdapter const& adapter) noexcept;
-  /// Notes a child that such an adapter was told of: its records are dropped until it arrives.
-  void passOverChild(EntityId id) { ids_.onPassedOver(id); }
   /// The entity that a record names; null for 0.
   Entity* entity(EntityId id);
   /// Raises AttrLogEntityException unless the peer may announce a child under `id` in the place
@@ -122,8 +112,6 @@ private:
   void receiveOrphan(AttributeId id);
   void receiveEndNotice();
   void receiveResendRequest();
-  /// Counts the child as announced, unless its parent passed the record over.
-  void onAnnouncement(EntityId parent, EntityId child);
   /// Null for an entity that has ended; raises for one that never was.
   Adapter* knownReactor(EntityId id) const;
 
@@ -139,8 +127,6 @@ private:
   FlowOutQueue flowOuts_;
   RecordBuffer received_;
   EntityIds ids_;
-  /// The entity id and attribute of each record that an adapter bound to no entity passed over.
-  std::set<std::pair<std::uint64_t, AttributeId>> passedOver_;
   std::uint64_t unknownEnums_ = 0;
 };
 

@@ -6,8 +6,6 @@
 #include <Vyx/reflect/Exceptions.h>
 #include <Vyx/reflect/VyxType.h>
 
-#include <limits>
-
 namespace Vyx::NboAttrLog {
 namespace {
 
@@ -56,15 +54,6 @@ void deliverMarker(StreamAdapter& adapter, In& in) {
   adapter.handleAttrTransaction(id, type, count);
 }
 
-/// Abandons a record that names an entity which this end passed over while an adapter was bound to
-/// no entity. The link closes, since nothing assures that the peer announces the entity again: it
-/// does not for a member that it has removed while another entity still names it. The copy could
-/// then stay wrong for good behind an open link.
-class MissedEntity : public AttrLogEntityException {
-public:
-  MissedEntity() : AttrLogEntityException("the entity was passed over while unbound") {}
-};
-
 /// Answers what `cut` takes from the bytes. Broken framing closes the stream.
 template <class Cut>
 [[gnu::always_inline]] inline std::optional<RecordBuffer::Record>
@@ -111,12 +100,11 @@ void Demuxer::input(std::span<std::byte const> bytes) {
         deliverTo(*adapter, record->header);
       else
         receive(record->header.entityId, record->header.attributeId);
+      // The child's own records are late rather than unknown if its parent has ended, or if a
+      // notifiee ended the mount before the child was bound.
       if (record->header.role == MsgHeader::instantiation)
-        onAnnouncement(record->header.entityId, announcedChild(record->payload));
+        ids_.onAnnounced(announcedChild(record->payload));
     }
-  } catch (MissedEntity const&) {
-    close();
-    throw;
   } catch (...) {
     closeIfAllocationFailed();
     throw;
@@ -125,18 +113,6 @@ void Demuxer::input(std::span<std::byte const> bytes) {
 
 [[gnu::always_inline]] inline std::optional<RecordBuffer::Record> Demuxer::nextRecord() {
   return closingOnBrokenFraming(*this, [&] { return received_.next(); });
-}
-
-void Demuxer::onAnnouncement(EntityId parent, EntityId child) {
-  // The child's own records are late rather than unknown if its parent has ended, or if a
-  // notifiee ended the mount before the child was bound.
-  if (passedOver_.empty() && !ids_.anyPassedOver()) [[likely]]
-    return ids_.onAnnounced(child); // a parent that passes a record over has noted it already
-  Adapter const* const adapter = reactor(parent);
-  if (adapter ? adapter->vyxNotifierEntity() != nullptr : !ids_.wasPassedOver(parent))
-    ids_.onAnnounced(child);
-  else
-    ids_.onPassedOver(child); // its records are dropped until it is announced again
 }
 
 void Demuxer::receive(EntityId address, AttributeId id) {
@@ -190,7 +166,7 @@ void Demuxer::receiveEndNotice() {
     refuseId(id, "is not the peer's to end");
   Adapter* const adapter = knownReactor(id);
   if (!adapter)
-    return ids_.onAnnounced(id); // a passed-over id is now spent
+    return;
   // If its delete record is still to come, a new child may arrive under the same key instead.
   if (Entity* const copy = adapter->vyxNotifierEntity(); copy && copy->parent())
     copy->vyxMarkedForDeletionIs(true);
@@ -207,32 +183,13 @@ void Demuxer::receiveResendRequest() {
     adapter->resend(attribute);
 }
 
-void Demuxer::passOver(StreamAdapter const& adapter, AttributeId id) {
-  passedOver_.emplace(adapter.entityId().value(), id);
-}
-
-void Demuxer::askAgain(StreamAdapter const& adapter) {
-  EntityId const id = adapter.entityId();
-  auto const first = passedOver_.lower_bound({id.value(), std::numeric_limits<AttributeId>::min()});
-  for (auto it = first; it != passedOver_.end() && it->first == id.value();
-       it = passedOver_.erase(it))
-    writeRecord(out_, {linkAddress, LinkRecordId::resend}, id, it->second);
-}
-
-void Demuxer::forgetPassedOver(StreamAdapter const& adapter) noexcept {
-  std::uint64_t const id = adapter.entityId().value();
-  if (!passedOver_.empty())
-    passedOver_.erase(passedOver_.lower_bound({id, std::numeric_limits<AttributeId>::min()}),
-                      passedOver_.upper_bound({id, std::numeric_limits<AttributeId>::max()}));
-}
-
 void Demuxer::handleLinkRecord(AttributeId id, In&) {
   throw AttrLogRecordException(format("the link takes no record with id %d", id).c_str());
 }
 
 Demuxer::Adapter* Demuxer::knownReactor(EntityId id) const {
   Adapter* const adapter = reactor(id);
-  if (!adapter && !ids_.wasUsed(id) && !ids_.wasPassedOver(id))
+  if (!adapter && !ids_.wasUsed(id))
     refuseId(id, "was never announced");
   return adapter;
 }
@@ -241,8 +198,6 @@ Entity* Demuxer::entity(EntityId id) {
   if (id == EntityId())
     return nullptr;
   Adapter* const target = knownReactor(id);
-  if (!target && ids_.wasPassedOver(id))
-    throw MissedEntity();
   if (!target)
     throw LateRecord(ids_.isOwn(id));
   if (addressee_)

@@ -12,18 +12,11 @@ bool EntityIds::wasUsed(EntityId id) const {
 void EntityIds::onAnnounced(EntityId id) {
   if (!isPeers(id) || wasUsed(id))
     return;
-  if (!passedOver_.empty())
-    passedOver_.erase(id.value());
   auto const after = announced_.upper_bound(id.value());
   if (after != announced_.begin() && std::prev(after)->second + stride == id.value())
     std::prev(after)->second = id.value();
   else
     announced_.emplace_hint(after, id.value(), id.value());
-}
-
-void EntityIds::onPassedOver(EntityId id) {
-  if (isPeers(id) && !wasUsed(id))
-    passedOver_.insert(id.value());
 }
 
 } // namespace Vyx::NboAttrLog

@@ -3,7 +3,6 @@
 #include <Vyx/attrlog/Wire.h>
 
 #include <map>
-#include <set>
 
 namespace Vyx::NboAttrLog {
 
@@ -22,16 +21,8 @@ public:
   bool isOwn(EntityId id) const { return inRange(id, ownRange_); }
   bool isPeers(EntityId id) const { return inRange(id, ownRange_ ^ secondRange); }
   bool wasUsed(EntityId id) const;
-  /// Notes an id of the peer's range; others are passed over.
+  /// Notes an id of the peer's range; others are ignored.
   void onAnnounced(EntityId id);
-
-  /// An id that the peer announced where nothing could take it: to an adapter bound to no entity,
-  /// or under another such id. It is not used yet, so its next announcement is a fresh one. That
-  /// comes with a resend of the parent's collection, which owes each child whole again.
-  bool wasPassedOver(EntityId id) const { return passedOver_.contains(id.value()); }
-  bool anyPassedOver() const { return !passedOver_.empty(); }
-  /// Notes an unused id of the peer's range as passed over.
-  void onPassedOver(EntityId id);
 
 private:
   static constexpr std::uint64_t secondRange = std::uint64_t{1} << 63;
@@ -45,8 +36,6 @@ private:
   std::uint64_t lastAssigned_ = 1;
   /// First and last id of each unbroken run. A peer that counts up needs a single entry.
   std::map<std::uint64_t, std::uint64_t> announced_;
-  /// Few: those that arrived while an adapter was bound to no entity, until they arrive again.
-  std::set<std::uint64_t> passedOver_;
 };
 
 } // namespace Vyx::NboAttrLog

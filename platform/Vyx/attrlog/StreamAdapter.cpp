@@ -80,7 +80,6 @@ void StreamAdapter::withdraw() noexcept {
   Hold const hold(*this);
   if (Demuxer* const demuxer = streamDemuxer()) {
     demuxer->flowOuts().end(*this);
-    demuxer->forgetPassedOver(*this);
     if (demuxer->reactor(entityId_) == this)
       demuxer->reactorDel(entityId_);
   }
@@ -91,14 +90,9 @@ void StreamAdapter::withdraw() noexcept {
   keptAlive_ = nullptr; // last, since it may end the entity
 }
 
-void StreamAdapter::passOver(AttributeId id) {
+void StreamAdapter::closeStream() noexcept {
   if (Demuxer* const demuxer = streamDemuxer())
-    demuxer->passOver(*this, id);
-}
-
-void StreamAdapter::askAgain() {
-  if (Demuxer* const demuxer = streamDemuxer())
-    demuxer->closingOnAllocationFailure([&] { demuxer->askAgain(*this); });
+    demuxer->close();
 }
 
 void StreamAdapter::doFixChildFlags(StreamAdapter& child) const {

@@ -105,11 +105,8 @@ public:
   void sendSyncMode(SyncMode mode);
   /// Leaves the stream without a word, for an entity that the peer has never heard of.
   void withdraw() noexcept;
-  /// Notes that the peer's record for attribute `id` was not applied, for want of an entity.
-  void passOver(AttributeId id);
-  /// Asks the peer for each attribute passed over, now that there is an entity. A failed
-  /// allocation closes the stream, since the peer would never learn what is missing.
-  void askAgain();
+  /// Closes the whole stream that the adapter is on, if any, without a word to the peer.
+  void closeStream() noexcept;
 
   /// Answers a record for which the type has no use, by raising AttrLogRecordException.
   [[noreturn]] void doBaseVyxNboAttrLogSaMsg(AttributeId id) const;
