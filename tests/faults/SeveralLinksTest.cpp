@@ -55,15 +55,30 @@ struct Network {
       if (std::string const found = ::difference(hop.published, hop.replica);
           isOpen(hop) && !found.empty())
         return "link " + std::to_string(each) + " is open, " + found;
+      std::size_t const sent = hop.links->active.demuxer().reactorCount();
+      std::size_t const received = hop.links->standby.demuxer().reactorCount();
+      if (isOpen(hop) && sent != received)
+        return "link " + std::to_string(each) + " is open, with " + std::to_string(sent) +
+               " adapters at one end and " + std::to_string(received) + " at the other";
     }
     return "";
   }
 
-  /// Binds again the adapters that a layout left bound to no entity.
+  /// Binds the adapters that a layout chose to no entity, which closes their links.
+  void unbind() {
+    for (auto const& each : unbound)
+      each.first->notifierIs(nullptr);
+  }
   void bindAgain() {
     for (auto const& [adapter, entity] : unbound)
       adapter->notifierIs(entity);
-    unbound.clear();
+  }
+  /// A link whose adapter was unbound must be closed at that end.
+  std::string unboundLinkLeftOpen() const {
+    for (auto const& each : unbound)
+      if (each.first->nboAttrLogOut())
+        return "an unbound adapter's link is open";
+    return "";
   }
 
   std::vector<Hop> hops;
@@ -104,19 +119,25 @@ Status writableChain(Network& network, Status const& source) {
   return standby;
 }
 
-/// As `chain`, but while the standby's adapter on the first link is bound to no entity, the source
-/// adds an account and a session, which the standby passes over. It is bound again with the change.
+/// As `chain`, but the standby's adapter on the first link is bound to no entity before the change,
+/// while allocations fail, and bound again after it. That closes the first link, whatever fails.
 Status chainWithAnUnboundStandby(Network& network, Status const& source) {
   chain(network, source);
   Network::Hop& first = network.hops.front();
-  Ptr<Vyx::Entity::VyxNboAttrLogSa> const adapter =
-      first.replica->vyxNboAttrLogSa(first.links->standby.demuxer().out());
-  adapter->notifierIs(nullptr);
-  network.unbound.emplace_back(adapter, first.replica);
-  source->accountIs("ann", Aaa::UserId(42));
-  source->sessionIs(SessionId(3))->ttyIs("vty3");
-  Connection::carry(first.links->active, first.links->standby);
+  network.unbound.emplace_back(first.replica->vyxNboAttrLogSa(first.links->standby.demuxer().out()),
+                               first.replica);
   return source;
+}
+
+/// As `writableChain`, and the third end's adapter of the session on the second link is bound to no
+/// entity before the change, and bound again after it.
+Status writableChainWithAnUnboundThirdEnd(Network& network, Status const& source) {
+  Status standby = writableChain(network, source);
+  Network::Hop& second = network.hops.back();
+  Ptr<Aaa::Session> const session = second.replica->session(SessionId(1));
+  network.unbound.emplace_back(session->vyxNboAttrLogSa(second.links->standby.demuxer().out()),
+                               second.replica);
+  return standby;
 }
 
 struct Case {
@@ -130,6 +151,11 @@ void newProperty(Aaa::Status& status) {
   status.session(SessionId(1))->propertyIs("exec")->attrIs("priv-lvl", "15");
 }
 void newAccount(Aaa::Status& status) { status.accountIs("ann", Aaa::UserId(42)); }
+void propertyMadeAndRemoved(Aaa::Status& status) {
+  auto const session = status.session(SessionId(1));
+  session->propertyIs("tmp")->attrIs("k", "v");
+  session->propertyDel("tmp");
+}
 
 struct Outcome {
   std::size_t allocations = 0;
@@ -154,6 +180,7 @@ Outcome runFailing(Case const& each, bool stalled, std::size_t nth) {
   }
   Outcome outcome;
   FailingAllocator::failNth(nth);
+  host.call([&] { network.unbind(); });
   host.call([&] { each.change(*origin); });
   host.call([&] { network.bindAgain(); });
   for (Network::Hop& hop : network.hops) {
@@ -164,7 +191,7 @@ Outcome runFailing(Case const& each, bool stalled, std::size_t nth) {
   outcome.failed = FailingAllocator::hasFailed();
   FailingAllocator::failNth(0);
   network.settle(host);
-  outcome.difference = network.difference();
+  outcome.difference = network.difference() + network.unboundLinkLeftOpen();
   return outcome;
 }
 
@@ -203,6 +230,11 @@ TEST(SeveralLinks, NoOpenLinkMissesAChangeThatRanOutOfMemory) {
       {"a new property along a chain, bound again", chainWithAnUnboundStandby, newProperty},
       {"a new session at a writable standby", writableChain, newSession},
       {"a new property at a writable standby", writableChain, newProperty},
+      {"a property made and removed at a writable standby", writableChain, propertyMadeAndRemoved},
+      {"a new property at a writable standby, the third end unbound",
+       writableChainWithAnUnboundThirdEnd, newProperty},
+      {"a property made and removed at a writable standby, the third end unbound",
+       writableChainWithAnUnboundThirdEnd, propertyMadeAndRemoved},
   };
   for (Case const& each : cases)
     for (bool const stalled : {false, true})
