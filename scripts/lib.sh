@@ -26,9 +26,13 @@ present() {
   esac &>/dev/null
 }
 
-# require <package>...: installs those that are missing, or names them where it can't.
+# Where apt's output goes while packages are installed.
+packages_log=$PWD/build/packages.log
+
+# require <package>...: installs those that are missing, or names them where it can't. Each step
+# prints a line, and apt's output is shown only if it fails.
 require() {
-  local package missing=() apt=(env DEBIAN_FRONTEND=noninteractive apt-get -qq)
+  local package missing=() apt=(env DEBIAN_FRONTEND=noninteractive apt-get -q)
   for package; do
     present "$package" || missing+=("$package")
   done
@@ -38,9 +42,19 @@ require() {
     fail "please install what these Debian packages provide: ${missing[*]}"
   fi
   ((EUID == 0)) || apt=(sudo "${apt[@]}")
-  echo "Installing ${missing[*]}"
-  "${apt[@]}" update
-  "${apt[@]}" install -y --no-install-recommends "${missing[@]}"
+  mkdir -p "${packages_log%/*}"
+  : >"$packages_log"
+  apt_step "Updating the package lists" "${apt[@]}" update
+  apt_step "Installing ${missing[*]}" "${apt[@]}" install -y --no-install-recommends "${missing[@]}"
+}
+
+# apt_step <line> <command>...: prints the line, and runs the command with its output in the log.
+# Nothing can answer a question there, so it reads nothing. If it fails, shows the log and stops.
+apt_step() {
+  echo "$1"
+  "${@:2}" </dev/null >>"$packages_log" 2>&1 && return
+  cat "$packages_log" >&2
+  fail "${1,} failed: apt's output is above, and kept in $packages_log"
 }
 
 # require_preset <preset> [package...]: what the preset needs to build and run, and the packages.

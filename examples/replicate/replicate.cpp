@@ -125,9 +125,12 @@ Aaa::SessionId logIn(Aaa::Status& status, char const* user, std::uint32_t uid, c
 /// Returns when the standby has been sent every root, and all changes so far.
 void flush(Link& link, int socket) {
   while (!link.output().empty() || !link.synced("aaa/config") || !link.synced("aaa/plugin") ||
-         !link.synced("aaa/status"))
+         !link.synced("aaa/status")) {
+    if (link.closed()) // it has unmounted everything, and would wait for ever
+      throw std::runtime_error("the link to the standby has closed");
     if (!pump(link, socket))
       throw std::runtime_error("the standby has gone");
+  }
 }
 
 /// Sends the state and then what `change` does to it, and cuts the connection.
