@@ -32,7 +32,9 @@ packages_log=$PWD/build/packages.log
 # require <package>...: installs those that are missing, or names them where it can't. Each step
 # prints a line, and apt's output is shown only if it fails.
 require() {
-  local package missing=() apt=(env DEBIAN_FRONTEND=noninteractive apt-get -q)
+  # A fresh machine may be upgrading itself: apt waits for its lock rather than fail at once.
+  local package missing=()
+  local apt=(env DEBIAN_FRONTEND=noninteractive apt-get -q -o DPkg::Lock::Timeout=600)
   for package; do
     present "$package" || missing+=("$package")
   done
