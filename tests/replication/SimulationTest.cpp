@@ -15,12 +15,43 @@ namespace {
 using Vyx::Ptr;
 using Vyx::NboAttrLog::Link;
 
+/// An entity of a tree, and one to bind its adapter to instead: none, another of the same type,
+/// or the same one.
+struct Rebinding {
+  Ptr<Vyx::Entity> entity;
+  Ptr<Vyx::Entity> elsewhere;
+};
+
+/// The root or one of its children, with another child of the same attribute, a new root or none.
+template <class X> Rebinding anyRebinding(Dice& dice, Mutator& host, X& root) {
+  std::vector<std::vector<Ptr<Vyx::Entity>>> groups = {{&root}};
+  Aaa::AttributesOf<X>::forEach([&]<class A>(A) {
+    std::vector<Ptr<Vyx::Entity>> group;
+    if constexpr (Aaa::Is<A, Aaa::Kind::Children>)
+      for (auto const& entry : A::get(root))
+        group.emplace_back(entry.get());
+    else if constexpr (Aaa::Owning<A>)
+      if (auto const child = A::get(root))
+        group.emplace_back(child);
+    if (!group.empty())
+      groups.push_back(std::move(group));
+  });
+  std::vector<Ptr<Vyx::Entity>> const& group = dice.among(groups);
+  Ptr<Vyx::Entity> const entity = dice.among(group);
+  if (dice.oneIn(3))
+    return {entity, nullptr};
+  if (entity.get() == &root && dice.oneIn(2))
+    return {entity, host.make<X>()};
+  return {entity, dice.among(group)};
+}
+
 /// One root, of any type, with a copy on each host.
 struct Tree {
   std::string path;
   std::vector<Ptr<Vyx::Entity>> copies;
   std::function<void(Mutator&, Vyx::Entity&)> change;
   std::function<void(Comparison&, Vyx::Entity const&, Vyx::Entity const&)> compare;
+  std::function<Rebinding(Dice&, Mutator&, Vyx::Entity&)> rebinding;
 };
 
 template <class X> Tree treeOf(std::deque<Mutator>& hosts) {
@@ -34,6 +65,9 @@ template <class X> Tree treeOf(std::deque<Mutator>& hosts) {
   tree.change = [](Mutator& host, Vyx::Entity& root) { host.change(static_cast<X&>(root)); };
   tree.compare = [](Comparison& comparison, Vyx::Entity const& source, Vyx::Entity const& replica) {
     comparison.roots(static_cast<X const&>(source), static_cast<X const&>(replica));
+  };
+  tree.rebinding = [](Dice& dice, Mutator& host, Vyx::Entity& root) {
+    return anyRebinding(dice, host, static_cast<X&>(root));
   };
   return tree;
 }
@@ -54,6 +88,9 @@ struct Wire {
   std::unique_ptr<Connection> links = {};
   std::vector<bool> mounted = {};
   Vyx::NboAttrLog::RecordBuffer sentByMirror = {};
+  /// A host bound one of its adapters elsewhere, which closed the link; the hosts have dropped
+  /// the connection.
+  bool cut = false;
 };
 
 enum class Shape { pair, twoRoots, twoMirrors, chain };
@@ -109,7 +146,15 @@ private:
         connect(wire);
       if (host == 0 && dice_.oneIn(100))
         toggleMount(wire, dice_.below(trees_.size()));
+      if (host == 0 && dice_.oneIn(120))
+        rebind(wire, dice_.below(trees_.size()));
     }
+    for (auto const& [adapter, entity] : boundBack_)
+      adapter->notifierIs(entity);
+    boundBack_.clear();
+    for (Wire& wire : wires_)
+      if (wire.cut)
+        connect(wire);
     if (access_ == Link::Access::readWrite)
       for (Wire& wire : wires_)
         mountAll(wire);
@@ -139,7 +184,30 @@ private:
         toggleMount(wire, tree);
   }
 
+  /// Binds an adapter of one end of the wire elsewhere. That closes the link unless it is bound to
+  /// its own entity again. It may be bound back at the end of the turn.
+  void rebind(Wire& wire, std::size_t index) {
+    if (wire.cut || !wire.mounted[index])
+      return;
+    bool const atMirror = dice_.oneIn(2);
+    std::size_t const host = atMirror ? wire.mirror : wire.publisher;
+    Link const& link = atMirror ? wire.links->standby : wire.links->active;
+    Tree const& tree = trees_[index];
+    Rebinding const rebinding = tree.rebinding(dice_, hosts_[host], *tree.copies[host]);
+    Ptr<Vyx::Entity::VyxNboAttrLogSa> const adapter =
+        rebinding.entity->vyxNboAttrLogSa(link.demuxer().out());
+    if (!adapter)
+      return; // not announced yet
+    adapter->notifierIs(rebinding.elsewhere);
+    wire.cut = rebinding.elsewhere != rebinding.entity;
+    EXPECT_EQ(link.closed(), wire.cut);
+    if (dice_.oneIn(2))
+      boundBack_.emplace_back(adapter, rebinding.entity);
+  }
+
   void toggleMount(Wire& wire, std::size_t index) {
+    if (wire.cut)
+      return;
     Tree const& tree = trees_[index];
     if (wire.mounted[index])
       wire.links->standby.unmount(tree.path);
@@ -149,6 +217,8 @@ private:
   }
 
   std::size_t carry(Wire& wire, bool fromMirror, std::size_t limit) {
+    if (wire.cut)
+      return 0;
     if (!fromMirror)
       return Connection::carry(wire.links->active, wire.links->standby, limit);
     std::span<std::byte const> const bytes = wire.links->standby.output();
@@ -179,6 +249,7 @@ private:
     }
     EXPECT_EQ(comparison.difference(), "");
     for (Link const* const link : {&wire.links->active, &wire.links->standby}) {
+      EXPECT_FALSE(link->closed());
       EXPECT_EQ(link->demuxer().flowOuts().size(), 0U);
       EXPECT_EQ(link->demuxer().flowInCount(), 0U);
     }
@@ -191,6 +262,7 @@ private:
   std::deque<Mutator> hosts_;
   std::vector<Tree> trees_;
   std::vector<Wire> wires_;
+  std::vector<std::pair<Ptr<Vyx::Entity::VyxNboAttrLogSa>, Ptr<Vyx::Entity>>> boundBack_;
 };
 
 std::uint32_t setting(char const* name, std::uint32_t otherwise) {
