@@ -29,17 +29,21 @@ template <Notifying A> void readDeletion(A attr, AdapterOf<A>& adapter, Record c
     remove();
 }
 
-template <Owning A> Held<A> findOrCreate(A, AdapterOf<A>& adapter, auto const& arguments) {
-  return std::apply([&](auto const&... each) { return A::set(adapter.entity(), each...); },
-                    arguments);
+// A notifiee may bind the adapter elsewhere while the record is applied, which closes the link.
+// What follows its hooks is therefore applied to the entity that the record addresses, which the
+// caller holds, not to the adapter's entity.
+
+template <Owning A> Held<A> findOrCreate(A, typename A::Owner& entity, auto const& arguments) {
+  return std::apply([&](auto const&... each) { return A::set(entity, each...); }, arguments);
 }
 
 /// Puts a new child in the place of one that stands for another entity.
 template <Owning A>
 Held<A> replaceChild(A attr, AdapterOf<A>& adapter, auto const& arguments, auto const&... key) {
+  typename A::Owner& entity = adapter.entity();
   removeForPeer(attr, adapter, key...);
   InputMark const mark(adapter);
-  return findOrCreate(attr, adapter, arguments);
+  return findOrCreate(attr, entity, arguments);
 }
 
 /// The demultiplexer of a record that is being applied.
@@ -51,12 +55,13 @@ template <Is<Kind::Children> A>
 Held<A> applyChild(A attr, AdapterOf<A>& adapter, Record const& record, auto const& arguments) {
   auto const& key = std::get<0>(arguments);
   EntityId const id = record.in().peekEntityId();
-  Held<A> const present = A::get(adapter.entity(), key);
+  typename A::Owner& entity = adapter.entity();
+  Held<A> const present = A::get(entity, key);
   auto const demuxer = demuxerOf(record);
   demuxer->checkAnnouncement(present.get(), id);
   if (demuxer->checkEphemeralEntityDeletion(present.get(), id))
     return replaceChild(attr, adapter, arguments, key);
-  Held<A> child = findOrCreate(attr, adapter, arguments);
+  Held<A> child = findOrCreate(attr, entity, arguments);
   if (adapter.vyx_bitSet().any(Flag::handlingInput))
     A::call(adapter.named(), key); // the child was there, so nobody has been notified
   return child;
@@ -87,10 +92,11 @@ template <Is<Kind::Child> A> void read(A attr, AdapterOf<A>& adapter, Record con
     return A::call(adapter.named());
   EntityId const id = record.in().peekEntityId();
   auto const demuxer = demuxerOf(record);
-  demuxer->checkAnnouncement(A::field(adapter.entity()).get().get(), id);
-  findOrCreate(attr, adapter, arguments);
+  typename A::Owner& entity = adapter.entity();
+  demuxer->checkAnnouncement(A::field(entity).get().get(), id);
+  findOrCreate(attr, entity, arguments);
   if (adapter.vyx_bitSet().any(Flag::handlingInput)) { // the child was there
-    if (demuxer->checkEphemeralEntityDeletion(A::get(adapter.entity()).get(), id))
+    if (demuxer->checkEphemeralEntityDeletion(A::get(entity).get(), id))
       replaceChild(attr, adapter, arguments);
     else
       A::call(adapter.named());

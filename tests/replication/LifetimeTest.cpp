@@ -38,9 +38,9 @@ struct Hosts {
     standby->mirror("root", replica);
   }
 
-  /// Answers whether anything was carried.
+  /// Answers whether anything was carried. A closed link carries nothing: its host drops it.
   bool carry() {
-    return active && standby &&
+    return active && standby && !standby->closed() &&
            Connection::carry(*standby, *active) + Connection::carry(*active, *standby) != 0;
   }
   void drain() {
@@ -128,6 +128,35 @@ TEST(Lifetime, ANotifieeMayUnmountAndMirrorAgain) {
         hosts.standby->mirror("root", hosts.replica);
       },
       expectConvergence);
+}
+
+/// Binds the standby's adapter of `entity` to `elsewhere`, if the entity has one yet.
+void rebind(Hosts& hosts, Vyx::Entity* entity, Ptr<Vyx::PtrInterface const> const& elsewhere) {
+  Ptr<Vyx::Entity::VyxNboAttrLogSa> const adapter =
+      entity ? entity->vyxNboAttrLogSa(hosts.standby->demuxer().out()) : nullptr;
+  if (!adapter)
+    return;
+  adapter->notifierIs(elsewhere);
+  EXPECT_TRUE(hosts.standby->closed());
+}
+
+/// A link that closed is replaced by a new pair.
+void expectConvergenceOrANewPair(Hosts& hosts) {
+  if (!hosts.standby->closed())
+    return expectConvergence(hosts);
+  Connection().replicate(hosts.source, hosts.replica);
+  EXPECT_EQ(difference(hosts.source, hosts.replica), "");
+}
+
+TEST(Lifetime, ANotifieeMayBindALinksAdapterElsewhere) {
+  interfere([](Hosts& hosts) { rebind(hosts, hosts.replica.get(), nullptr); },
+            expectConvergenceOrANewPair);
+  interfere(
+      [](Hosts& hosts) {
+        rebind(hosts, hosts.replica->session(SessionId(4)).get(),
+               makePtr<Aaa::Session>(SessionId(4)));
+      },
+      expectConvergenceOrANewPair);
 }
 
 TEST(Lifetime, ANotifieeMayTakeTheOutputButNotGiveInput) {
