@@ -1,7 +1,7 @@
 #include "fuzz/Host.h"
 
-#include "tests/replication/Mutator.h"
 #include "tests/support/Comparison.h"
+#include "tests/support/Recorder.h"
 
 namespace Fuzz {
 namespace {
@@ -10,10 +10,14 @@ using Vyx::Entity;
 using Vyx::Ptr;
 using Vyx::NboAttrLog::Link;
 
+using Watcher = Ptr<Vyx::PtrInterface::NotifieeConst>;
+
 struct RootType {
   Ptr<Entity> (*make)(Mutator&);
   void (*change)(Mutator&, Entity&);
   void (*compare)(Comparison&, Entity const&, Entity const&);
+  Rebinding (*rebinding)(Mutator&, Entity&);
+  Watcher (*watch)(Entity&, std::function<void()>);
 };
 
 template <class X>
@@ -22,6 +26,15 @@ constexpr RootType rootType = {
     [](Mutator& mutator, Entity& root) { mutator.change(static_cast<X&>(root)); },
     [](Comparison& comparison, Entity const& one, Entity const& other) {
       comparison.roots(static_cast<X const&>(one), static_cast<X const&>(other));
+    },
+    [](Mutator& mutator, Entity& root) { return mutator.rebinding(static_cast<X&>(root)); },
+    [](Entity& root, std::function<void()> reaction) -> Watcher {
+      auto const watcher = ::record(Ptr<X>(static_cast<X*>(&root)));
+      watcher->reaction = [log = watcher.get(), reaction = std::move(reaction)] {
+        log->take(); // nobody reads it
+        reaction();
+      };
+      return watcher;
     }};
 
 #define ROOT_TYPE(Space, Class, TABLE) rootType<Space::Class>,
@@ -34,10 +47,15 @@ std::size_t const Trees::types = rootTypes.size();
 
 struct Trees::Parts {
   explicit Parts(Scene const& scene)
-      : dice(scene.seed), types{rootTypes[scene.type % Trees::types], rootType<Aaa::Status>} {}
+      : dice(scene.seed),
+        rebindingDice(scene.seed + 1U), types{rootTypes[scene.type % Trees::types],
+                                              rootType<Aaa::Status>} {}
 
   Dice dice;
   Mutator mutator{dice};
+  /// Rebinding draws its own numbers, so that the changes stay those of an undisturbed host.
+  Dice rebindingDice;
+  Mutator rebinder{rebindingDice};
   RootType types[count];
   Ptr<Entity> roots[count] = {types[0].make(mutator), types[1].make(mutator)};
 };
@@ -60,6 +78,14 @@ void Trees::change() {
     parts_->mutator.tendHeldEntities();
   else
     parts_->types[index].change(parts_->mutator, *root(index));
+}
+
+Rebinding Trees::rebinding(std::size_t index) {
+  return parts_->types[index].rebinding(parts_->rebinder, *root(index));
+}
+
+Watcher Trees::watch(std::size_t index, std::function<void()> reaction) const {
+  return parts_->types[index].watch(*root(index), std::move(reaction));
 }
 
 std::string Trees::difference(Trees const& other) const {
@@ -90,6 +116,27 @@ void Host::toggleMount(std::size_t index) {
     link.publish(path, trees.root(index),
                  role_ == Scene::writablePublisher ? Link::Access::readWrite
                                                    : Link::Access::readOnly);
+}
+
+void Host::rebind(std::size_t index, bool inHook) {
+  if (!inHook)
+    return rebindNow(index);
+  // Once only: a hook of the watcher may end it.
+  watcher_ = trees.watch(index, [this, index, armed = true]() mutable {
+    if (std::exchange(armed, false))
+      rebindNow(index);
+  });
+}
+
+void Host::rebindNow(std::size_t index) {
+  Rebinding const rebinding = trees.rebinding(index);
+  Ptr<Entity::VyxNboAttrLogSa> const adapter =
+      rebinding.entity->vyxNboAttrLogSa(link.demuxer().out());
+  if (!adapter)
+    return;
+  adapter->notifierIs(rebinding.elsewhere);
+  if (link.closed() != (rebinding.elsewhere != rebinding.entity) && broken_.empty())
+    broken_ = rebinding.elsewhere ? "bound to another entity" : "bound to none";
 }
 
 } // namespace Fuzz

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "fuzz/Script.h"
+#include "tests/replication/Mutator.h"
 
 #include <Vyx.h>
 
+#include <functional>
 #include <memory>
 
 namespace Fuzz {
@@ -20,6 +22,11 @@ public:
 
   Vyx::Ptr<Vyx::Entity> const& root(std::size_t index) const;
   void change();
+  /// An entity of the tree, and where to bind its adapter instead.
+  Rebinding rebinding(std::size_t index);
+  /// A notifiee of the root that runs `reaction` in each of its hooks.
+  Vyx::Ptr<Vyx::PtrInterface::NotifieeConst> watch(std::size_t index,
+                                                   std::function<void()> reaction) const;
   /// The path of the first difference; empty if there is none.
   std::string difference(Trees const& other) const;
 
@@ -34,13 +41,22 @@ public:
   explicit Host(Scene const& scene);
 
   void toggleMount(std::size_t index);
+  /// Binds an adapter of the tree elsewhere, now or in the root's next hook. Binding one anywhere
+  /// but to its own entity must close the link at once.
+  void rebind(std::size_t index, bool inHook);
+  /// What a rebinding found amiss; empty while all is well.
+  std::string const& broken() const { return broken_; }
 
   Trees trees;
   Vyx::NboAttrLog::Link link;
 
 private:
+  void rebindNow(std::size_t index);
+
   Scene::Role role_;
   bool mounted_[Trees::count] = {};
+  Vyx::Ptr<Vyx::PtrInterface::NotifieeConst> watcher_;
+  std::string broken_;
 };
 
 } // namespace Fuzz

@@ -36,6 +36,8 @@ public:
       });
     scene.role == Scene::mirror ? remountHere() : remountAtPeer();
     askForResend();
+    if (wraps_)
+      rebindInAHook(Scene::Role(scene.role));
   }
 
   std::string const& script() const { return script_; }
@@ -71,8 +73,24 @@ private:
                encoded(adapter->entityId().value()) + encoded(userid));
   }
 
+  /// The host binds an adapter elsewhere from the first hook of its first root, which closes the
+  /// link, while changes go on.
+  void rebindInAHook(Scene::Role role) {
+    note(rebind, "x");
+    host_.rebind(0, true);
+    for (int changes = 0; changes < 10 && !host_.link.closed(); ++changes) {
+      if (role == Scene::mirror) {
+        peer_.trees.change();
+      } else {
+        note(change);
+        host_.trees.change();
+      }
+      drain();
+    }
+  }
+
   void drain() {
-    for (std::size_t carried = 1; carried != 0;) {
+    for (std::size_t carried = 1; carried != 0 && !host_.link.closed();) {
       note(send);
       carried = carry(host_.link, peer_.link).size();
       std::vector<std::byte> const arrived = carry(peer_.link, host_.link);

@@ -84,7 +84,10 @@ private:
       raises([&] { host_.trees.change(); });
     } else if (action == toggleMount) {
       raises([&] { host_.toggleMount(operand.size() % Trees::count); });
+    } else if (action == rebind) {
+      host_.rebind(operand.size() / 2 % Trees::count, operand.size() % 2 == 1);
     }
+    require(host_.broken().empty(), "an adapter bound elsewhere closes its link", host_.broken());
   }
 
   // scripts/fuzz limits each single allocation, which also catches those that are freed at once.

@@ -18,6 +18,13 @@ private:
   std::mt19937 engine_;
 };
 
+/// An entity of a tree, and what a host binds its adapter to instead: none, another entity of the
+/// same type, or the same one.
+struct Rebinding {
+  Vyx::Ptr<Vyx::Entity> entity;
+  Vyx::Ptr<Vyx::Entity> elsewhere;
+};
+
 /// Makes random changes to any attribute of any entity, as one host would.
 class Mutator {
 public:
@@ -42,6 +49,30 @@ public:
   void tendHeldEntities() {
     tend(std::get<0>(held_));
     tend(std::get<1>(held_));
+  }
+
+  /// The root or one of its children, with another child of the same attribute, a new root or
+  /// none.
+  template <class X> Rebinding rebinding(X& root) {
+    std::vector<std::vector<Vyx::Ptr<Vyx::Entity>>> groups = {{&root}};
+    Aaa::AttributesOf<X>::forEach([&]<class A>(A) {
+      std::vector<Vyx::Ptr<Vyx::Entity>> group;
+      if constexpr (Aaa::Is<A, Aaa::Kind::Children>)
+        for (auto const& entry : A::get(root))
+          group.emplace_back(entry.get());
+      else if constexpr (Aaa::Owning<A>)
+        if (auto const child = A::get(root))
+          group.emplace_back(child);
+      if (!group.empty())
+        groups.push_back(std::move(group));
+    });
+    std::vector<Vyx::Ptr<Vyx::Entity>> const& group = dice_.among(groups);
+    Vyx::Ptr<Vyx::Entity> const entity = dice_.among(group);
+    if (dice_.oneIn(3))
+      return {entity, nullptr};
+    if (entity.get() == &root && dice_.oneIn(2))
+      return {entity, make<X>()};
+    return {entity, dice_.among(group)};
   }
 
   template <class X> Vyx::Ptr<X> make() {

@@ -15,43 +15,13 @@ namespace {
 using Vyx::Ptr;
 using Vyx::NboAttrLog::Link;
 
-/// An entity of a tree, and one to bind its adapter to instead: none, another of the same type,
-/// or the same one.
-struct Rebinding {
-  Ptr<Vyx::Entity> entity;
-  Ptr<Vyx::Entity> elsewhere;
-};
-
-/// The root or one of its children, with another child of the same attribute, a new root or none.
-template <class X> Rebinding anyRebinding(Dice& dice, Mutator& host, X& root) {
-  std::vector<std::vector<Ptr<Vyx::Entity>>> groups = {{&root}};
-  Aaa::AttributesOf<X>::forEach([&]<class A>(A) {
-    std::vector<Ptr<Vyx::Entity>> group;
-    if constexpr (Aaa::Is<A, Aaa::Kind::Children>)
-      for (auto const& entry : A::get(root))
-        group.emplace_back(entry.get());
-    else if constexpr (Aaa::Owning<A>)
-      if (auto const child = A::get(root))
-        group.emplace_back(child);
-    if (!group.empty())
-      groups.push_back(std::move(group));
-  });
-  std::vector<Ptr<Vyx::Entity>> const& group = dice.among(groups);
-  Ptr<Vyx::Entity> const entity = dice.among(group);
-  if (dice.oneIn(3))
-    return {entity, nullptr};
-  if (entity.get() == &root && dice.oneIn(2))
-    return {entity, host.make<X>()};
-  return {entity, dice.among(group)};
-}
-
 /// One root, of any type, with a copy on each host.
 struct Tree {
   std::string path;
   std::vector<Ptr<Vyx::Entity>> copies;
   std::function<void(Mutator&, Vyx::Entity&)> change;
   std::function<void(Comparison&, Vyx::Entity const&, Vyx::Entity const&)> compare;
-  std::function<Rebinding(Dice&, Mutator&, Vyx::Entity&)> rebinding;
+  std::function<Rebinding(Mutator&, Vyx::Entity&)> rebinding;
 };
 
 template <class X> Tree treeOf(std::deque<Mutator>& hosts) {
@@ -66,8 +36,8 @@ template <class X> Tree treeOf(std::deque<Mutator>& hosts) {
   tree.compare = [](Comparison& comparison, Vyx::Entity const& source, Vyx::Entity const& replica) {
     comparison.roots(static_cast<X const&>(source), static_cast<X const&>(replica));
   };
-  tree.rebinding = [](Dice& dice, Mutator& host, Vyx::Entity& root) {
-    return anyRebinding(dice, host, static_cast<X&>(root));
+  tree.rebinding = [](Mutator& host, Vyx::Entity& root) {
+    return host.rebinding(static_cast<X&>(root));
   };
   return tree;
 }
@@ -193,7 +163,7 @@ private:
     std::size_t const host = atMirror ? wire.mirror : wire.publisher;
     Link const& link = atMirror ? wire.links->standby : wire.links->active;
     Tree const& tree = trees_[index];
-    Rebinding const rebinding = tree.rebinding(dice_, hosts_[host], *tree.copies[host]);
+    Rebinding const rebinding = tree.rebinding(hosts_[host], *tree.copies[host]);
     Ptr<Vyx::Entity::VyxNboAttrLogSa> const adapter =
         rebinding.entity->vyxNboAttrLogSa(link.demuxer().out());
     if (!adapter)
