@@ -30,6 +30,8 @@ struct Network {
     std::unique_ptr<Connection> links = std::make_unique<Connection>(Connection::smallestBuffer);
     Status published;
     Status replica;
+    /// A host's handler has let the link go, so it is no longer carried nor compared.
+    bool released = false;
   };
 
   /// Answers the replica.
@@ -39,7 +41,7 @@ struct Network {
     return hop.replica;
   }
   static bool isOpen(Hop const& hop) {
-    return !hop.links->active.closed() && !hop.links->standby.closed();
+    return !hop.released && !hop.links->active.closed() && !hop.links->standby.closed();
   }
   /// Carries over the open links until none moves a byte, the first ones first.
   void settle(Host& host) {
@@ -68,6 +70,7 @@ struct Network {
 
   std::vector<Hop> hops;
   std::vector<std::pair<Ptr<Vyx::Entity::VyxNboAttrLogSa>, Status>> unbound;
+  std::vector<Ptr<Vyx::PtrInterface>> handlers;
 };
 
 /// How the entities are tied together. Answers the entity that the change is made to.
@@ -119,6 +122,46 @@ Status chainWithAnUnboundStandby(Network& network, Status const& source) {
   return source;
 }
 
+/// Runs `reaction` once its session has lost its last reference.
+struct Farewell : Aaa::Session::Notifiee {
+  void onZeroReferences() override { reaction(); }
+  std::function<void()> reaction;
+};
+
+/// What a host's handler does to a link.
+using Release = void (*)(Network::Hop&);
+void destroy(Network::Hop& hop) {
+  hop.released = true;
+  hop.links = nullptr;
+}
+void unmount(Network::Hop& hop) {
+  hop.released = true;
+  hop.links->active.unmount("root");
+}
+
+/// Three links publish the source, the last of them writable. Its standby has made a session,
+/// which the source's host has since deleted: only the copy's adapter on the writable link keeps it
+/// alive, so that it ends when that link closes. The host's handler then lets the second link go,
+/// while the first must still hear of the change.
+Status fanWithAHandlerThatReleases(Network& network, Status const& source, Release release) {
+  network.addHop(source, Link::Access::readOnly);
+  network.addHop(source, Link::Access::readOnly);
+  Status const standby = network.addHop(source, Link::Access::readWrite);
+  standby->sessionIs(SessionId(9));
+  Connection& writable = *network.hops.back().links;
+  Connection::carry(writable.standby, writable.active);
+  auto const farewell = Vyx::makePtr<Farewell>();
+  farewell->reaction = [&network, release] {
+    if (!network.hops[1].released)
+      release(network.hops[1]);
+  };
+  farewell->isWeakReferenceIs(true);
+  farewell->isRegisteredNotifieeIs(true);
+  farewell->notifierIs(source->sessionDel(SessionId(9)));
+  network.handlers.emplace_back(farewell);
+  return source;
+}
+
 struct Case {
   char const* name;
   Layout layout;
@@ -157,6 +200,8 @@ Outcome runFailing(Case const& each, bool stalled, std::size_t nth) {
   host.call([&] { each.change(*origin); });
   host.call([&] { network.bindAgain(); });
   for (Network::Hop& hop : network.hops) {
+    if (hop.released)
+      continue;
     host.carry(hop.links->standby, hop.links->active);
     host.carry(hop.links->active, hop.links->standby);
   }
@@ -203,6 +248,10 @@ TEST(SeveralLinks, NoOpenLinkMissesAChangeThatRanOutOfMemory) {
       {"a new property along a chain, bound again", chainWithAnUnboundStandby, newProperty},
       {"a new session at a writable standby", writableChain, newSession},
       {"a new property at a writable standby", writableChain, newProperty},
+      {"a new session on three links, one destroyed by a handler",
+       std::bind(fanWithAHandlerThatReleases, _1, _2, destroy), newSession},
+      {"a new session on three links, one unmounted by a handler",
+       std::bind(fanWithAHandlerThatReleases, _1, _2, unmount), newSession},
   };
   for (Case const& each : cases)
     for (bool const stalled : {false, true})
