@@ -1,6 +1,7 @@
 // One entity on several links, in a fan and along a chain, with one allocation failing at each
 // point of a change, and of the carrying that follows it, in turn. Whichever link runs out of
-// memory closes; every other link must have heard of the change, or be closed too.
+// memory closes, and the change raises std::bad_alloc; every other link must have heard of the
+// change, or be closed too.
 #include "tests/faults/FailingAllocator.h"
 #include "tests/faults/Host.h"
 #include "tests/support/Comparison.h"
@@ -177,6 +178,9 @@ void newAccount(Aaa::Status& status) { status.accountIs("ann", Aaa::UserId(42));
 struct Outcome {
   std::size_t allocations = 0;
   bool failed = false;
+  /// Did an allocation fail in the change, and did the change raise std::bad_alloc?
+  bool failedInChange = false;
+  bool raisedBadAlloc = false;
   std::string difference;
 };
 
@@ -197,7 +201,15 @@ Outcome runFailing(Case const& each, bool stalled, std::size_t nth) {
   }
   Outcome outcome;
   FailingAllocator::failNth(nth);
-  host.call([&] { each.change(*origin); });
+  host.call([&] {
+    try {
+      each.change(*origin);
+    } catch (std::bad_alloc const&) {
+      outcome.raisedBadAlloc = true;
+      throw;
+    }
+  });
+  outcome.failedInChange = FailingAllocator::hasFailed();
   host.call([&] { network.bindAgain(); });
   for (Network::Hop& hop : network.hops) {
     if (hop.released)
@@ -222,6 +234,8 @@ void expectNoOpenLinkToMissTheChange(Case const& each, bool stalled) {
   for (std::size_t nth = 1; nth <= clean.allocations; ++nth) {
     Outcome const outcome = runFailing(each, stalled, nth);
     ASSERT_TRUE(outcome.failed) << "allocation " << nth;
+    // The links behind the one that ran out of memory must not swallow the failure.
+    EXPECT_EQ(outcome.raisedBadAlloc, outcome.failedInChange) << "allocation " << nth;
     if (!outcome.difference.empty()) {
       ++diverged;
       ADD_FAILURE() << "allocation " << nth << ": " << outcome.difference;
