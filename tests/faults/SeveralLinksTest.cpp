@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -270,6 +271,44 @@ TEST(SeveralLinks, NoOpenLinkMissesAChangeThatRanOutOfMemory) {
   for (Case const& each : cases)
     for (bool const stalled : {false, true})
       expectNoOpenLinkToMissTheChange(each, stalled);
+}
+
+/// Counts what it hears of the sessions, and allocates nothing meanwhile.
+struct SessionCounter : Aaa::Status::Notifiee {
+  void onSession() override { ++heard; }
+  void onSession(SessionId) override { ++heard; }
+  void onSessionvyxImmediate() override { ++heard; }
+  int heard = 0;
+};
+
+// The links head the list, so a host's notifiee follows a link that runs out of memory, and may
+// not hear of the change any more than after any other exception that leaves the setter.
+TEST(SeveralLinks, TheHostsNotifieesDoNotHearAChangeThatRanOutOfMemoryAtALink) {
+  std::size_t failedAtALink = 0;
+  for (std::size_t nth = 1;; ++nth) {
+    SCOPED_TRACE("allocation " + std::to_string(nth));
+    Status const source = status();
+    Network network;
+    fan(network, source, 3);
+    auto const counter = Vyx::makePtr<SessionCounter>();
+    counter->notifierIs(source);
+    counter->isRegisteredNotifieeIs(true);
+    Host host;
+    FailingAllocator::failNth(nth);
+    host.call([&] { source->sessionIs(SessionId(5)); });
+    bool const failed = FailingAllocator::hasFailed();
+    FailingAllocator::failNth(0);
+    if (!failed) {
+      EXPECT_EQ(counter->heard, 1);
+      break;
+    }
+    EXPECT_EQ(host.raised(), 1U);
+    EXPECT_EQ(counter->heard, 0);
+    failedAtALink +=
+        std::any_of(network.hops.begin(), network.hops.end(),
+                    [](Network::Hop const& hop) { return hop.links->active.closed(); });
+  }
+  EXPECT_GT(failedAtALink, 0U) << "memory never ran out at a link";
 }
 
 } // namespace
