@@ -213,6 +213,24 @@ TEST_F(StateAdapter, ARemountMovesTheEntityAndLeavesItsChildrenOff) {
   EXPECT_RECORDS(other.drained(), fixed(3, 280, u32(1)));
 }
 
+// Both ends drop a closed mount as a whole, so an adapter of one writes no notice for the life that
+// it leaves, nor do its children.
+TEST_F(StateAdapter, ARemountAfterItsMountClosedWritesNoEndNotice) {
+  Sender other;
+  auto const mount = makePtr<Adapter::Owner>();
+  Vyx::Ptr<Adapter> const root =
+      config->vyxNboAttrLogSaIs(Vyx::Flag::weakHold, 1, out, mount.get());
+  root->vyxOnInit();
+  auto const servers = config->hostgroupIs("a");
+  EXPECT_RECORDS(written(), child(3, 276, text("a"), 5));
+  mount->close();
+  root->doRemountSelf(other.out);
+  EXPECT_RECORDS(written());
+  EXPECT_EQ(demuxer->reactorCount(), 0U);
+  config->dscpValueIs(1);
+  EXPECT_RECORDS(other.drained(), fixed(3, 280, u32(1)));
+}
+
 TEST_F(StateAdapter, ARemountWithoutAnEntityMovesOnlyTheAdapter) {
   Sender other;
   auto const root = mount(config);
