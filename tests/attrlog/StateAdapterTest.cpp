@@ -214,7 +214,7 @@ TEST_F(StateAdapter, ARemountMovesTheEntityAndLeavesItsChildrenOff) {
 }
 
 // Both ends drop a closed mount as a whole, so an adapter of one writes no notice for the life that
-// it leaves, nor do its children.
+// it leaves, nor do its children. Its life on the new stream is no part of that mount.
 TEST_F(StateAdapter, ARemountAfterItsMountClosedWritesNoEndNotice) {
   Sender other;
   auto const mount = makePtr<Adapter::Owner>();
@@ -229,6 +229,10 @@ TEST_F(StateAdapter, ARemountAfterItsMountClosedWritesNoEndNotice) {
   EXPECT_EQ(demuxer->reactorCount(), 0U);
   config->dscpValueIs(1);
   EXPECT_RECORDS(other.drained(), fixed(3, 280, u32(1)));
+  // The new life belongs to no mount, so its end is told.
+  EXPECT_EQ(root->owner(), nullptr);
+  root->doRemountSelf(nullptr);
+  EXPECT_RECORDS(other.drained(), ended(3));
 }
 
 TEST_F(StateAdapter, ARemountWithoutAnEntityMovesOnlyTheAdapter) {
