@@ -241,6 +241,28 @@ TEST_F(StateAdapter, ItsReactorBoundElsewhereClosesItsStreamToo) {
   }
 }
 
+// Both ends drop a closed mount as a whole, so an adapter of one writes no notice for the life that
+// it leaves, nor do its children. Its life on the new stream is no part of that mount.
+TEST_F(StateAdapter, ARemountAfterItsMountClosedWritesNoEndNotice) {
+  Sender other;
+  auto const mount = makePtr<Adapter::Owner>();
+  Vyx::Ptr<Adapter> const root =
+      config->vyxNboAttrLogSaIs(Vyx::Flag::weakHold, 1, out, mount.get());
+  root->vyxOnInit();
+  auto const servers = config->hostgroupIs("a");
+  EXPECT_RECORDS(written(), child(3, 276, text("a"), 5));
+  mount->close();
+  root->doRemountSelf(other.out);
+  EXPECT_RECORDS(written());
+  EXPECT_EQ(demuxer->reactorCount(), 0U);
+  config->dscpValueIs(1);
+  EXPECT_RECORDS(other.drained(), fixed(3, 280, u32(1)));
+  // The new life belongs to no mount, so its end is told.
+  EXPECT_EQ(root->owner(), nullptr);
+  root->doRemountSelf(nullptr);
+  EXPECT_RECORDS(other.drained(), ended(3));
+}
+
 TEST_F(StateAdapter, ARemountWithoutAnEntityJoinsNoStream) {
   Sender other;
   auto const root = mount(config);

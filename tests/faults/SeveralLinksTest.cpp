@@ -1,12 +1,14 @@
 // One entity on several links, in a fan and along a chain, with one allocation failing at each
 // point of a change, and of the carrying that follows it, in turn. Whichever link runs out of
-// memory closes; every other link must have heard of the change, or be closed too.
+// memory closes, and the change raises std::bad_alloc; every other link must have heard of the
+// change, or be closed too.
 #include "tests/faults/FailingAllocator.h"
 #include "tests/faults/Host.h"
 #include "tests/support/Comparison.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -30,6 +32,8 @@ struct Network {
     std::unique_ptr<Connection> links = std::make_unique<Connection>(Connection::smallestBuffer);
     Status published;
     Status replica;
+    /// A host's handler has let the link go, so it is no longer carried nor compared.
+    bool released = false;
   };
 
   /// Answers the replica.
@@ -39,7 +43,7 @@ struct Network {
     return hop.replica;
   }
   static bool isOpen(Hop const& hop) {
-    return !hop.links->active.closed() && !hop.links->standby.closed();
+    return !hop.released && !hop.links->active.closed() && !hop.links->standby.closed();
   }
   /// Carries over the open links until none moves a byte, the first ones first.
   void settle(Host& host) {
@@ -52,12 +56,13 @@ struct Network {
   std::string difference() const {
     for (std::size_t each = 0; each < hops.size(); ++each) {
       Hop const& hop = hops[each];
-      if (std::string const found = ::difference(hop.published, hop.replica);
-          isOpen(hop) && !found.empty())
+      if (!isOpen(hop))
+        continue;
+      if (std::string const found = ::difference(hop.published, hop.replica); !found.empty())
         return "link " + std::to_string(each) + " is open, " + found;
       std::size_t const sent = hop.links->active.demuxer().reactorCount();
       std::size_t const received = hop.links->standby.demuxer().reactorCount();
-      if (isOpen(hop) && sent != received)
+      if (sent != received)
         return "link " + std::to_string(each) + " is open, with " + std::to_string(sent) +
                " adapters at one end and " + std::to_string(received) + " at the other";
     }
@@ -83,6 +88,7 @@ struct Network {
 
   std::vector<Hop> hops;
   std::vector<std::pair<Ptr<Vyx::Entity::VyxNboAttrLogSa>, Status>> unbound;
+  std::vector<Ptr<Vyx::PtrInterface>> handlers;
 };
 
 /// How the entities are tied together. Answers the entity that the change is made to.
@@ -140,6 +146,46 @@ Status writableChainWithAnUnboundThirdEnd(Network& network, Status const& source
   return standby;
 }
 
+/// Runs `reaction` once its session has lost its last reference.
+struct Farewell : Aaa::Session::Notifiee {
+  void onZeroReferences() override { reaction(); }
+  std::function<void()> reaction;
+};
+
+/// What a host's handler does to a link.
+using Release = void (*)(Network::Hop&);
+void destroy(Network::Hop& hop) {
+  hop.released = true;
+  hop.links = nullptr;
+}
+void unmount(Network::Hop& hop) {
+  hop.released = true;
+  hop.links->active.unmount("root");
+}
+
+/// Three links publish the source, the last of them writable. Its standby has made a session,
+/// which the source's host has since deleted: only the copy's adapter on the writable link keeps it
+/// alive, so that it ends when that link closes. The host's handler then lets the second link go,
+/// while the first must still hear of the change.
+Status fanWithAHandlerThatReleases(Network& network, Status const& source, Release release) {
+  network.addHop(source, Link::Access::readOnly);
+  network.addHop(source, Link::Access::readOnly);
+  Status const standby = network.addHop(source, Link::Access::readWrite);
+  standby->sessionIs(SessionId(9));
+  Connection& writable = *network.hops.back().links;
+  Connection::carry(writable.standby, writable.active);
+  auto const farewell = Vyx::makePtr<Farewell>();
+  farewell->reaction = [&network, release] {
+    if (!network.hops[1].released)
+      release(network.hops[1]);
+  };
+  farewell->isWeakReferenceIs(true);
+  farewell->isRegisteredNotifieeIs(true);
+  farewell->notifierIs(source->sessionDel(SessionId(9)));
+  network.handlers.emplace_back(farewell);
+  return source;
+}
+
 struct Case {
   char const* name;
   Layout layout;
@@ -160,6 +206,9 @@ void propertyMadeAndRemoved(Aaa::Status& status) {
 struct Outcome {
   std::size_t allocations = 0;
   bool failed = false;
+  /// Did an allocation fail in the change, and did the change raise std::bad_alloc?
+  bool failedInChange = false;
+  bool raisedBadAlloc = false;
   std::string difference;
 };
 
@@ -181,9 +230,19 @@ Outcome runFailing(Case const& each, bool stalled, std::size_t nth) {
   Outcome outcome;
   FailingAllocator::failNth(nth);
   host.call([&] { network.unbind(); });
-  host.call([&] { each.change(*origin); });
+  host.call([&] {
+    try {
+      each.change(*origin);
+    } catch (std::bad_alloc const&) {
+      outcome.raisedBadAlloc = true;
+      throw;
+    }
+  });
+  outcome.failedInChange = FailingAllocator::hasFailed();
   host.call([&] { network.bindAgain(); });
   for (Network::Hop& hop : network.hops) {
+    if (hop.released)
+      continue;
     host.carry(hop.links->standby, hop.links->active);
     host.carry(hop.links->active, hop.links->standby);
   }
@@ -204,6 +263,8 @@ void expectNoOpenLinkToMissTheChange(Case const& each, bool stalled) {
   for (std::size_t nth = 1; nth <= clean.allocations; ++nth) {
     Outcome const outcome = runFailing(each, stalled, nth);
     ASSERT_TRUE(outcome.failed) << "allocation " << nth;
+    // The links behind the one that ran out of memory must not swallow the failure.
+    EXPECT_EQ(outcome.raisedBadAlloc, outcome.failedInChange) << "allocation " << nth;
     if (!outcome.difference.empty()) {
       ++diverged;
       ADD_FAILURE() << "allocation " << nth << ": " << outcome.difference;
@@ -235,10 +296,52 @@ TEST(SeveralLinks, NoOpenLinkMissesAChangeThatRanOutOfMemory) {
        writableChainWithAnUnboundThirdEnd, newProperty},
       {"a property made and removed at a writable standby, the third end unbound",
        writableChainWithAnUnboundThirdEnd, propertyMadeAndRemoved},
+      {"a new session on three links, one destroyed by a handler",
+       std::bind(fanWithAHandlerThatReleases, _1, _2, destroy), newSession},
+      {"a new session on three links, one unmounted by a handler",
+       std::bind(fanWithAHandlerThatReleases, _1, _2, unmount), newSession},
   };
   for (Case const& each : cases)
     for (bool const stalled : {false, true})
       expectNoOpenLinkToMissTheChange(each, stalled);
+}
+
+/// Counts what it hears of the sessions, and allocates nothing meanwhile.
+struct SessionCounter : Aaa::Status::Notifiee {
+  void onSession() override { ++heard; }
+  void onSession(SessionId) override { ++heard; }
+  void onSessionvyxImmediate() override { ++heard; }
+  int heard = 0;
+};
+
+// The links head the list, so a host's notifiee follows a link that runs out of memory, and may
+// not hear of the change any more than after any other exception that leaves the setter.
+TEST(SeveralLinks, TheHostsNotifieesDoNotHearAChangeThatRanOutOfMemoryAtALink) {
+  std::size_t failedAtALink = 0;
+  for (std::size_t nth = 1;; ++nth) {
+    SCOPED_TRACE("allocation " + std::to_string(nth));
+    Status const source = status();
+    Network network;
+    fan(network, source, 3);
+    auto const counter = Vyx::makePtr<SessionCounter>();
+    counter->notifierIs(source);
+    counter->isRegisteredNotifieeIs(true);
+    Host host;
+    FailingAllocator::failNth(nth);
+    host.call([&] { source->sessionIs(SessionId(5)); });
+    bool const failed = FailingAllocator::hasFailed();
+    FailingAllocator::failNth(0);
+    if (!failed) {
+      EXPECT_EQ(counter->heard, 1);
+      break;
+    }
+    EXPECT_EQ(host.raised(), 1U);
+    EXPECT_EQ(counter->heard, 0);
+    failedAtALink +=
+        std::any_of(network.hops.begin(), network.hops.end(),
+                    [](Network::Hop const& hop) { return hop.links->active.closed(); });
+  }
+  EXPECT_GT(failedAtALink, 0U) << "memory never ran out at a link";
 }
 
 } // namespace

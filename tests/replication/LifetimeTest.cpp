@@ -206,36 +206,65 @@ TEST(Lifetime, WhatAnOrphanAnnouncedEndsAtBothEndsThoughTheMirrorLetGoFirst) {
   EXPECT_EQ(adaptersOf(links), std::pair(std::size_t{0}, std::size_t{0}));
 }
 
-// The standby names a new account from a session that the active end has just deleted, and then
-// from a session of the second root. The active end files the orphan under the second root, the
-// standby under the first; when the second root closes, the active end keeps its copy, which the
-// standby may still change.
-TEST(Lifetime, AnOrphanOutlivesAMountUnderWhichOnlyThePeerFiledIt) {
-  auto const first = makePtr<Aaa::Status>("status");
-  auto const second = makePtr<Aaa::Status>("status");
-  first->sessionIs(SessionId(1));
-  second->sessionIs(SessionId(2));
-  auto const firstCopy = makePtr<Aaa::Status>("status");
-  auto const secondCopy = makePtr<Aaa::Status>("status");
+/// The standby names a new account from a session that the active end has just deleted, and then
+/// from a session of the second root. The active end files the orphan under the second root, the
+/// standby under the first. Then the second root closes, and the active end keeps its copy.
+struct AnOrphanFiledApart {
+  AnOrphanFiledApart() {
+    first->sessionIs(SessionId(1));
+    second->sessionIs(SessionId(2));
+    links.active.publish("first", first, Link::Access::readWrite);
+    links.active.publish("second", second, Link::Access::readWrite);
+    links.standby.mirror("first", firstCopy);
+    links.standby.mirror("second", secondCopy);
+    links.drain();
+
+    firstCopy->session(SessionId(1))->accountIs(account);
+    secondCopy->session(SessionId(2))->accountIs(account);
+    first->sessionDel(SessionId(1));
+    links.drain();
+    links.standby.unmount("second");
+    links.drain();
+  }
+
+  /// The active end's copy, which its second root still names.
+  Ptr<Aaa::Account> kept() const { return second->session(SessionId(2))->account(); }
+
+  Ptr<Aaa::Status> first = makePtr<Aaa::Status>("status");
+  Ptr<Aaa::Status> second = makePtr<Aaa::Status>("status");
+  Ptr<Aaa::Status> firstCopy = makePtr<Aaa::Status>("status");
+  Ptr<Aaa::Status> secondCopy = makePtr<Aaa::Status>("status");
+  Ptr<Aaa::Account> account = makePtr<Aaa::Account>("ann", Aaa::UserId(9));
   Connection links;
-  links.active.publish("first", first, Link::Access::readWrite);
-  links.active.publish("second", second, Link::Access::readWrite);
-  links.standby.mirror("first", firstCopy);
-  links.standby.mirror("second", secondCopy);
-  links.drain();
+};
 
-  auto const account = makePtr<Aaa::Account>("ann", Aaa::UserId(9));
-  firstCopy->session(SessionId(1))->accountIs(account);
-  secondCopy->session(SessionId(2))->accountIs(account);
-  first->sessionDel(SessionId(1));
-  links.drain();
-  links.standby.unmount("second");
-  links.drain();
-  EXPECT_EQ(adaptersOf(links), std::pair(std::size_t{2}, std::size_t{2}));
+// The standby may still change the copy that the active end keeps.
+TEST(Lifetime, AnOrphanOutlivesAMountUnderWhichOnlyThePeerFiledIt) {
+  AnOrphanFiledApart hosts;
+  EXPECT_EQ(adaptersOf(hosts.links), std::pair(std::size_t{2}, std::size_t{2}));
 
-  account->authenMethodIs("radius");
-  links.drain();
-  EXPECT_EQ(second->session(SessionId(2))->account()->authenMethod(), "radius");
+  hosts.account->authenMethodIs("radius");
+  hosts.links.drain();
+  EXPECT_EQ(hosts.kept()->authenMethod(), "radius");
+}
+
+// The kept copy belongs to no mount until the standby names it again from one that is open. From
+// then on it belongs to that one, and what changes at the active end reaches the standby.
+TEST(Lifetime, ACopyKeptPastItsMountJoinsTheMountThatNamesItNext) {
+  AnOrphanFiledApart hosts;
+  Vyx::Ptr<Vyx::Entity::VyxNboAttrLogSa> const adapter =
+      hosts.kept()->vyxNboAttrLogSa(hosts.links.active.demuxer().out());
+  ASSERT_NE(adapter, nullptr);
+  EXPECT_EQ(adapter->owner(), nullptr);
+
+  hosts.firstCopy->sessionIs(SessionId(3))->accountIs(hosts.account);
+  hosts.links.drain();
+  EXPECT_EQ(adapter->owner(),
+            hosts.first->vyxNboAttrLogSa(hosts.links.active.demuxer().out())->owner());
+  hosts.kept()->authenMethodIs("local");
+  hosts.links.drain();
+  EXPECT_EQ(hosts.account->authenMethod(), "local");
+  EXPECT_EQ(adaptersOf(hosts.links), std::pair(std::size_t{3}, std::size_t{3}));
 }
 
 // The mirror keeps its copy of the publisher's orphan until the publisher's notice. Meanwhile a
@@ -248,6 +277,25 @@ TEST(Lifetime, ACopyKeptPastItsMountWritesNothing) {
   links.replicate(source, replica, Link::Access::readWrite);
   links.standby.unmount("root");
   replica->pidToSession(7)->accountIs(makePtr<Aaa::Account>("bob", Aaa::UserId(3)));
+  EXPECT_NO_THROW(links.drain());
+  EXPECT_EQ(adaptersOf(links), std::pair(std::size_t{0}, std::size_t{0}));
+}
+
+// The copy that is kept past its mount was writing a long text when the mount closed. Its flow-out
+// ends there: the copy writes nothing meanwhile, so a flow-out left open would never end.
+TEST(Lifetime, ACopyKeptPastItsMountEndsItsFlowOut) {
+  auto const source = makePtr<Aaa::Status>("status");
+  source->pidToSessionIs(7, makePtr<Aaa::Session>(SessionId(7)));
+  auto const replica = makePtr<Aaa::Status>("status");
+  Connection links(Connection::smallestBuffer);
+  links.replicate(source, replica, Link::Access::readWrite);
+  Ptr<Aaa::Session> const copy = replica->pidToSession(7);
+  copy->remoteUserIs(std::string(200000, 'u'));
+  Vyx::NboAttrLog::Demuxer& standby = links.standby.demuxer();
+  ASSERT_EQ(standby.flowOuts().size(), 1U);
+  links.standby.unmount("root");
+  EXPECT_EQ(standby.flowOuts().size(), 0U);
+  EXPECT_EQ(standby.reactorCount(), 1U);
   EXPECT_NO_THROW(links.drain());
   EXPECT_EQ(adaptersOf(links), std::pair(std::size_t{0}, std::size_t{0}));
 }

@@ -137,6 +137,65 @@ TEST_F(Mount, AChangeAtAReadOnlyMirrorRaisesAndIsNotSent) {
   EXPECT_TRUE(standby.output().empty());
 }
 
+/// A configuration on three links. The link that mounts it last hears of a change first; when it
+/// refuses the change, the two behind it must hear nothing, as after any exception that leaves a
+/// setter. Only a failed allocation lets the walk go on to the links.
+struct RefusalAtTheFirstLink : testing::Test {
+  RefusalAtTheFirstLink() {
+    for (Connection& each : behind)
+      each.replicate(entity, copies.emplace_back(makePtr<Aaa::Config>("aaa")));
+  }
+
+  /// Fills the buffers behind, so that a change there waits for a flow-out step.
+  void stallBehind() {
+    entity->shellIs(std::string(100000, 's'));
+    for (Connection& each : behind) {
+      each.active.output();
+      ASSERT_EQ(each.active.demuxer().flowOuts().size(), 1U);
+    }
+  }
+  /// The links behind raise nothing as they drain, and stay open.
+  void drainBehind() {
+    for (Connection& each : behind) {
+      EXPECT_NO_THROW(each.drain());
+      EXPECT_FALSE(each.active.closed());
+    }
+  }
+
+  Ptr<Aaa::Config> entity = makePtr<Aaa::Config>("aaa");
+  Connection behind[2] = {Connection(Connection::smallestBuffer),
+                          Connection(Connection::smallestBuffer)};
+  std::vector<Ptr<Aaa::Config>> copies;
+  Connection first;
+};
+
+TEST_F(RefusalAtTheFirstLink, ThatOfAReadOnlyMirrorEndsTheWalk) {
+  auto const source = makePtr<Aaa::Config>("aaa");
+  source->dscpValueIs(1);
+  first.replicate(source, entity);
+  for (Connection& each : behind)
+    each.drain();
+  EXPECT_THROW(entity->dscpValueIs(2), Vyx::ReadOnlyException);
+  EXPECT_FALSE(first.standby.closed());
+  for (Connection& each : behind)
+    EXPECT_TRUE(each.active.output().empty());
+  drainBehind();
+  for (Ptr<Aaa::Config> const& copy : copies)
+    EXPECT_EQ(copy->dscpValue(), 1U);
+}
+
+TEST_F(RefusalAtTheFirstLink, ThatOfARecordTooLongEndsTheWalk) {
+  stallBehind();
+  first.replicate(entity, makePtr<Aaa::Config>("aaa"));
+  std::string const huge(131072, 'h');
+  EXPECT_THROW(entity->hostgroupIs(huge), Vyx::AttrLogRecordException);
+  EXPECT_FALSE(first.active.closed());
+  // Had they heard of it, they would have marked it for their flow-outs, and raised from output().
+  drainBehind();
+  for (Ptr<Aaa::Config> const& copy : copies)
+    EXPECT_EQ(copy->hostgroup().size(), 0U);
+}
+
 TEST(Resynchronisation, KeepsTheObjectsAndTellsOnlyOfWhatDiffers) {
   auto const source = makePtr<Aaa::Status>("status");
   auto const replica = makePtr<Aaa::Status>("status");

@@ -65,8 +65,13 @@ void StreamAdapter::doRemountSelf(Ptr<Out> const& out) {
   Ptr<Out> next = out; // `out` may be this adapter's own member
   leave();
   out_ = std::move(next);
-  if (out_)
-    vyxOnInit();
+  if (!out_)
+    return;
+  // A closed mount answered for the life just left, not for the next one, whose end the peer must
+  // hear of.
+  if (owner_ && owner_->closed())
+    owner_ = nullptr;
+  vyxOnInit();
 }
 
 void StreamAdapter::leave() {

@@ -95,13 +95,18 @@ template <class... Key>
 /// After a failed allocation ended the walk at `slot`, calls the hook on the attribute-log
 /// adapters behind it, which head the list: each hears of the change, or closes its link if memory
 /// runs out there too. What they raise is dropped, since the first failure is the one that leaves.
+///
+/// A link that a host's handler let go meanwhile is passed over before anything else is asked of
+/// it: once its adapter has ended, it no longer looks like a link, and would end the calls early.
 template <class... Key>
 [[gnu::noinline, gnu::cold]] void
 tellTheLinksBehind(SnapshotIterator::Slot const* slot, SnapshotIterator::Slot const* end,
                    AttributeId id, Hook<Key...> hook, Key const&... key) {
-  while (++slot != end && slot->notifiee->listensForStream()) {
+  while (++slot != end) {
     if (slot->notifiee->references() == 1 && slot->owned)
       continue; // only the snapshot still holds it
+    if (!slot->notifiee->listensForStream())
+      break; // the host's own notifiees follow the links
     try {
       callHook<Key...>(*slot->notifiee, id, hook, key...);
     } catch (...) {
