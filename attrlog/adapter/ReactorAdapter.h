@@ -11,6 +11,8 @@ public:
   /// Bound elsewhere by the host, it would leave its state adapter deaf to the entity: that closes
   /// the link, as binding the state adapter elsewhere does.
   void notifierIs(Ptr<Vyx::PtrInterface const> const& notifier) override {
+    // The stream may have held the state adapter alone, and the state adapter this.
+    Vyx::PtrInterface::Hold const keep(*this);
     X const* const next = dynamic_cast<X const*>(notifier.get());
     if (AnyAdapter* const adapter = this->owner(); adapter && next != this->entity())
       adapter->closeStream();

@@ -241,6 +241,24 @@ TEST_F(StateAdapter, ItsReactorBoundElsewhereClosesItsStreamToo) {
   }
 }
 
+// A host that finds the reactor in the entity's list may hold neither it nor its state adapter,
+// which only the stream holds. Closing the stream ends both, after the binding.
+TEST_F(StateAdapter, ItsReactorBoundElsewhereByAHostThatHoldsNothingEndsWithItsStateAdapter) {
+  auto const other = configFactory("other");
+  for (Vyx::Ptr<Vyx::PtrInterface const> const& target :
+       {Vyx::Ptr<Vyx::PtrInterface const>(), Vyx::Ptr<Vyx::PtrInterface const>(other)}) {
+    Sender sender;
+    sender.mount(config);
+    config->notifiees().first()->notifierIs(target);
+    EXPECT_TRUE(sender.demuxer->closed());
+    EXPECT_TRUE(config->notifiees().empty());
+    EXPECT_TRUE(other->notifiees().empty());
+    config->dscpValueIs(config->dscpValue() + 1);
+    other->dscpValueIs(other->dscpValue() + 1);
+    EXPECT_RECORDS(sender.drained());
+  }
+}
+
 // Both ends drop a closed mount as a whole, so an adapter of one writes no notice for the life that
 // it leaves, nor do its children. Its life on the new stream is no part of that mount.
 TEST_F(StateAdapter, ARemountAfterItsMountClosedWritesNoEndNotice) {
