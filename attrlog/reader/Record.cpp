@@ -72,14 +72,16 @@ std::uint32_t Record::readEnumerator(std::size_t enumerators) const {
 
 void Record::readSyncMode() const {
   AnyAdapter::SyncMode const mode = AnyAdapter::SyncModeInstance(in_->nextU32());
+  // The caller holds the entity. A notifiee of what the sync mode sweeps away may bind the adapter
+  // elsewhere, which closes the stream: the copy is then complete nowhere.
+  Vyx::Entity& entity = *adapter_.vyxNotifierEntity();
   for (Ptr<AnyAdapter> const& each : namesakesOf(adapter_)) {
     Vyx::ScopedFlag const fromPeer(each->vyx_bitSet(), Flag::peerSyncMode);
     each->syncModeIs(mode);
   }
   tellOwner(adapter_, Vyx::MsgChannel::Mode::sync);
-  if (Vyx::Entity* const entity = adapter_.vyxNotifierEntity();
-      entity && mode == AnyAdapter::SyncMode::synchronized)
-    tellDirectory(adapter_, *entity);
+  if (mode == AnyAdapter::SyncMode::synchronized && adapter_.nboAttrLogOut())
+    tellDirectory(adapter_, entity);
 }
 
 } // namespace Aaa::AttrLog

@@ -106,6 +106,26 @@ TEST(ReadFrame, TheClosingSyncModeMarksTheDirectorysEntry) {
   EXPECT_EQ(entry->state(), Vyx::Dir::Entry::State::synchronized);
 }
 
+// The closing sync mode removes a stale member, and a notifiee of that binds the adapter to an
+// entity of another directory, which closes the link: no copy is complete, so no entry changes.
+TEST(ReadFrame, TheClosingSyncModeMarksNoEntryOnceANotifieeClosedTheLink) {
+  auto const stale = Aaa::configFactory("aaa");
+  stale->hostgroupIs("gone");
+  Mirror<Aaa::Config> config(stale);
+  auto const other = Aaa::configFactory("other");
+  auto const directory = Vyx::makePtr<Vyx::Dir>("top");
+  auto const elsewhere = Vyx::makePtr<Vyx::Dir>("elsewhere");
+  auto const entries = {directory->entryIs(config.entity), elsewhere->entryIs(other)};
+  Vyx::Ptr<Vyx::Entity::VyxNboAttrLogSa> const adapter = &config.adapter(3);
+  config.receive({syncMode(3, 2)});
+  config.recorder->reaction = [&] { adapter->notifierIs(other); };
+  config.receive({syncMode(3, 1)});
+  EXPECT_TRUE(config.link.closed());
+  EXPECT_EQ(config.heard(), "onHostgroup(gone)");
+  for (auto const& entry : entries)
+    EXPECT_EQ(entry->state(), Vyx::Dir::Entry::State::local) << entry->entity()->name();
+}
+
 TEST(ReadFromOwnStream, AnswersWithTheLocalValue) {
   struct Case {
     Record record;
