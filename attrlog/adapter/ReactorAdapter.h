@@ -19,6 +19,16 @@ public:
     this->entityIs(next);
   }
 
+  /// Leaving the entity's list silences the state adapter just as well, and that closes the link
+  /// too. Switching notification off or marking the pair as zombies leaves the list this way.
+  void isRegisteredNotifieeIs(bool registered) const override {
+    Vyx::PtrInterface::Hold const keep(*this);
+    AnyAdapter* const adapter = this->owner();
+    if (adapter && !registered && this->isRegisteredNotifiee())
+      adapter->closeStream();
+    Relay<X, AnyAdapter>::isRegisteredNotifieeIs(registered);
+  }
+
 protected:
   ReactorAdapter(X& entity, AnyAdapter& adapter) : Relay<X, AnyAdapter>(&entity, &adapter) {}
 

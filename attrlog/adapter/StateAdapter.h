@@ -22,8 +22,8 @@ public:
     if (!reactor_)
       return;
     reactor_->entityIs(nullptr);
+    reactor_->vyxReactorAdapterIs(nullptr); // first, or unregistering would close the stream
     reactor_->isRegisteredNotifieeIs(false);
-    reactor_->vyxReactorAdapterIs(nullptr);
   }
   void notifierIs(Ptr<PtrInterface const> const& notifier) override {
     entityIs(dynamic_cast<X const*>(notifier.get()));

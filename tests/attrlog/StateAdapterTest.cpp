@@ -104,13 +104,16 @@ TEST_F(StateAdapter, KeepsItsEntityAliveUnlessItsHoldIsWeak) {
   EXPECT_RECORDS(drained(), ended(3));
 }
 
+// Marking it a zombie closes its stream first, so its entity's end writes nothing there either.
 TEST_F(StateAdapter, ThatHasOutlivedItsEntityDoesNothing) {
   for (bool const zombie : {false, true}) {
+    Sender sender;
     auto entity = configFactory("brief");
-    auto const adapter = mount(entity);
+    auto const adapter = sender.mount(entity);
     adapter->vyxDoZombieReactors(zombie);
     entity = nullptr;
-    EXPECT_RECORDS(written(), ended(zombie ? 5 : 3));
+    EXPECT_EQ(sender.demuxer->closed(), zombie);
+    EXPECT_EQ(sender.written(), zombie ? Records::List{} : Records::List{ended(3)});
 
     Vyx::Name key("a");
     adapter->doRemountSelf(out); // with no entity, it joins no stream
@@ -123,12 +126,16 @@ TEST_F(StateAdapter, ThatHasOutlivedItsEntityDoesNothing) {
     adapter->sendTransactionMarker(276, Adapter::AttrTransactionType::begin, 0);
     EXPECT_EQ(adapter->handleAttrFlowOut(0), 0);
     EXPECT_RECORDS(drained());
+    EXPECT_RECORDS(sender.drained());
     EXPECT_EQ(demuxer->reactorCount(), 0U);
   }
 }
 
+// On a stream without a demultiplexer, so that nothing closes.
 TEST_F(StateAdapter, HearsNothingWhileInactiveOrAZombie) {
-  auto const adapter = mount(config);
+  auto const bare = makePtr<Vyx::NboAttrLog::Out>();
+  auto const adapter = config->vyxNboAttrLogSaIs(Vyx::Flag::weakHold, 1, bare, nullptr);
+  adapter->vyxOnInit();
   adapter->hasNotificationActiveIs(false);
   config->dscpValueIs(1);
   adapter->hasNotificationActiveIs(true);
@@ -138,9 +145,39 @@ TEST_F(StateAdapter, HearsNothingWhileInactiveOrAZombie) {
   config->dscpValueIs(3);
   adapter->vyxDoZombieReactors(false);
   config->dscpValueIs(4);
-  EXPECT_RECORDS(written(), fixed(3, 280, u32(2)), fixed(3, 280, u32(4)));
+  EXPECT_RECORDS(Records::decode(bare->pending()), fixed(0, 280, u32(2)), fixed(0, 280, u32(4)));
   EXPECT_FALSE(adapter->vyxMarkedForDeletion());
   EXPECT_FALSE(adapter->hasNotificationActive()) << "a marked reactor does not pass that on";
+}
+
+// What a silenced adapter does not hear could never reach the peer: that closes the stream.
+TEST_F(StateAdapter, SilencedOnItsStreamClosesIt) {
+  using Silence = void (*)(Adapter&, Vyx::Entity::NotifieeConst&, bool);
+  struct Case {
+    char const* name;
+    Silence silence;
+  };
+  Case const cases[] = {
+      {"inactive", [](Adapter& adapter, auto&, bool on) { adapter.hasNotificationActiveIs(!on); }},
+      {"a zombie", [](Adapter& adapter, auto&, bool on) { adapter.vyxDoZombieReactors(on); }},
+      {"its reactor inactive", [](Adapter&, Vyx::Entity::NotifieeConst& reactor,
+                                  bool on) { reactor.hasNotificationActiveIs(!on); }},
+      {"its reactor unregistered", [](Adapter&, Vyx::Entity::NotifieeConst& reactor, bool on) {
+         reactor.isRegisteredNotifieeIs(!on);
+       }}};
+  for (Case const& each : cases) {
+    SCOPED_TRACE(each.name);
+    Sender sender;
+    auto const adapter = sender.mount(config);
+    Vyx::Ptr<Vyx::Entity::NotifieeConst> const reactor = config->notifiees().first();
+    each.silence(*adapter, *reactor, true);
+    EXPECT_TRUE(sender.demuxer->closed());
+    EXPECT_EQ(adapter->nboAttrLogOut(), nullptr);
+    config->dscpValueIs(config->dscpValue() + 1);
+    each.silence(*adapter, *reactor, false);
+    config->dscpValueIs(config->dscpValue() + 1);
+    EXPECT_RECORDS(sender.drained());
+  }
 }
 
 TEST_F(StateAdapter, BoundAgainToItsOwnEntityChangesNothing) {
