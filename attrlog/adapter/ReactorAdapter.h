@@ -20,8 +20,9 @@ public:
   }
 
   /// Leaving the entity's list silences the state adapter just as well, and that closes the link
-  /// too. Switching notification off or marking the pair as zombies leaves the list this way.
-  void isRegisteredNotifieeIs(bool registered) const override {
+  /// too. Switching notification off or marking the pair as zombies leaves the list this way. Out
+  /// of line, since each state adapter's destructor would otherwise take a copy.
+  [[gnu::noinline]] void isRegisteredNotifieeIs(bool registered) const override {
     Vyx::PtrInterface::Hold const keep(*this);
     AnyAdapter* const adapter = this->owner();
     if (adapter && !registered && this->isRegisteredNotifiee())
