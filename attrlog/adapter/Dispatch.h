@@ -27,7 +27,7 @@ template <class X> void StateAdapter<X>::doRemountSelf(OutPtr const& out) {
   Hold const keep(*this);
   Ptr<X> const entity = notifier();
   OutPtr const previous = nboAttrLogOut();
-  AnyAdapter::doRemountSelf(entity ? out : nullptr);
+  AnyAdapter::doRemountSelf(out);
   if (entity)
     unmountChildren(previous, *entity);
 }
@@ -46,6 +46,8 @@ template <class X> AttributeId StateAdapter<X>::handleAttrFlowOut(AttributeId id
 }
 
 template <class X> void StateAdapter<X>::vyxInstantiateSerialize() {
+  if (!nboAttrLogOut())
+    return;
   AnyAdapter::vyxInstantiateSerialize();
   AttributesOf<X>::forEach([this]<class A>(A) {
     if constexpr (Is<A, Kind::Child>)
@@ -169,6 +171,7 @@ Ptr<AnyAdapter> mount(X& entity, Vyx::NotifieeFlags flags, unsigned word,
       present->vyx_bitSet().notificationFlagsIs(flags);
       return present;
     }
+    Vyx::NboAttrLog::Demuxer::OwnUnmount const own(Vyx::demuxFor(out->reverseLog().get()));
     entity.vyxNboAttrLogSaDel(out);
   }
   return Vyx::makePtr<Named>(flags, &entity, word, out, owner);

@@ -8,15 +8,15 @@ namespace Aaa::AttrLog {
 /// The notifiee through which a state adapter hears its entity.
 template <class X> class ReactorAdapter : public Relay<X, AnyAdapter> {
 public:
-  /// Bound elsewhere by the host, it would leave its state adapter deaf to the entity: that closes
-  /// the link, as binding the state adapter elsewhere does.
+  /// Bound elsewhere by the host, it takes its state adapter along, which closes the link as
+  /// binding the state adapter does: the pair always hears one entity, whose end it hears too.
   void notifierIs(Ptr<Vyx::PtrInterface const> const& notifier) override {
     // The stream may have held the state adapter alone, and the state adapter this.
     Vyx::PtrInterface::Hold const keep(*this);
-    X const* const next = dynamic_cast<X const*>(notifier.get());
-    if (AnyAdapter* const adapter = this->owner(); adapter && next != this->entity())
-      adapter->closeStream();
-    this->entityIs(next);
+    if (AnyAdapter* const adapter = this->owner())
+      adapter->notifierIs(notifier);
+    else
+      this->entityIs(dynamic_cast<X const*>(notifier.get()));
   }
 
   /// Leaving the entity's list silences the state adapter just as well, and that closes the link

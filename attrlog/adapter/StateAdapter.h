@@ -70,12 +70,14 @@ protected:
 
 private:
   /// The copies at the two ends could not stay equal while the adapter hears another entity or
-  /// none: binding it so closes its link. The library never does; the end of the entity is
-  /// `onEntityGone`.
+  /// none: binding it so closes its link, and takes it off its stream even if that has no link. The
+  /// library never does; the end of the entity is `onEntityGone`.
   void entityIs(X const* entity) {
     Hold const keep(*this); // the previous entity may end here
-    if (entity != rawNotifier())
+    if (entity != rawNotifier()) {
       closeStream();
+      withdraw();
+    }
     reactor_->entityIs(entity);
     if (entity != rawNotifier())
       hold(entity);

@@ -18,8 +18,8 @@ bool writeEntry(A attr, AdapterOf<A>& adapter, typename A::Key const& key,
 }
 
 template <Keyed A> void write(A attr, AdapterOf<A>& adapter, typename A::Key const& key) {
-  if (!adapter.vyxNotifierEntity())
-    return;
+  if (!adapter.nboAttrLogOut())
+    return; // nothing to send it to, and maybe no entity: it reads nothing
   // Only the lookup of an entity counts as a read.
   auto const& entity = adapter.entity();
   auto const& members = ModelEntity<typename A::Value> ? A::get(entity) : A::field(entity);

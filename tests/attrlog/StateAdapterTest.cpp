@@ -54,14 +54,38 @@ TEST_F(StateAdapter, OnAStreamWithoutADemuxerTheLookupStopsAtTheFirstOtherAdapte
   EXPECT_EQ(config->notifiees().count(), 3U);
 }
 
-TEST_F(StateAdapter, RemovalMakesOnlyTheDemuxerForgetIt) {
+TEST_F(StateAdapter, TheLibrarysOwnRemovalMakesOnlyTheDemuxerForgetIt) {
   auto adapter = mount(config);
+  Demuxer::OwnUnmount const own(demuxer.get());
   EXPECT_EQ(config->vyxNboAttrLogSaDel(makePtr<Vyx::NboAttrLog::Out>()), nullptr);
   EXPECT_EQ(config->vyxNboAttrLogSaDel(out), adapter);
   EXPECT_EQ(demuxer->reactorCount(), 0U);
   EXPECT_EQ(config->vyxNboAttrLogSa(out), adapter);
+  EXPECT_FALSE(demuxer->closed());
 
   adapter->doThis();
+  adapter = nullptr;
+  EXPECT_TRUE(config->notifiees().empty());
+  EXPECT_RECORDS(drained());
+}
+
+// The peer's records for the entity would go unheard, and its copy would drift.
+TEST_F(StateAdapter, RemovalByTheHostClosesTheStream) {
+  auto adapter = mount(config);
+  auto const servers = config->hostgroupIs("a");
+  written();
+  EXPECT_EQ(config->vyxNboAttrLogSaDel(makePtr<Vyx::NboAttrLog::Out>()), nullptr);
+  EXPECT_FALSE(demuxer->closed());
+  EXPECT_EQ(config->vyxNboAttrLogSaDel(out), adapter);
+  EXPECT_TRUE(demuxer->closed());
+  EXPECT_EQ(demuxer->reactorCount(), 0U);
+  EXPECT_EQ(adapter->nboAttrLogOut(), nullptr);
+  EXPECT_EQ(config->vyxNboAttrLogSa(out), nullptr);
+  EXPECT_EQ(config->vyxNboAttrLogSaDel(out), nullptr) << "a closed link has no adapters";
+
+  adapter->doThis();
+  config->dscpValueIs(1);
+  servers->groupTypeIs(radius);
   adapter = nullptr;
   EXPECT_TRUE(config->notifiees().empty());
   EXPECT_RECORDS(drained());
@@ -116,7 +140,8 @@ TEST_F(StateAdapter, ThatHasOutlivedItsEntityDoesNothing) {
     EXPECT_EQ(sender.written(), zombie ? Records::List{} : Records::List{ended(3)});
 
     Vyx::Name key("a");
-    adapter->doRemountSelf(out); // with no entity, it joins no stream
+    auto const bare = makePtr<Vyx::NboAttrLog::Out>();
+    adapter->doRemountSelf(bare); // with no entity, it joins no stream
     EXPECT_EQ(adapter->nboAttrLogOut(), nullptr);
     EXPECT_FALSE(adapter->entityId().assigned());
     for (int const id : {266, 274, 276, 280})
@@ -127,6 +152,7 @@ TEST_F(StateAdapter, ThatHasOutlivedItsEntityDoesNothing) {
     EXPECT_EQ(adapter->handleAttrFlowOut(0), 0);
     EXPECT_RECORDS(drained());
     EXPECT_RECORDS(sender.drained());
+    EXPECT_TRUE(bare->pending().empty());
     EXPECT_EQ(demuxer->reactorCount(), 0U);
   }
 }
@@ -237,7 +263,11 @@ TEST_F(StateAdapter, UnmountingReachesEveryDescendantAndNoOtherStream) {
   status->countersIs();
   written(), other.written();
 
-  root->doRemountSelf(nullptr);
+  {
+    Demuxer::OwnUnmount const own(demuxer.get());
+    root->doRemountSelf(nullptr);
+  }
+  EXPECT_FALSE(demuxer->closed());
   EXPECT_RECORDS(written(), ended(3), ended(5), ended(7), ended(9));
   EXPECT_EQ(demuxer->reactorCount(), 0U);
   grandchild->attrIs("k", "");
@@ -246,47 +276,117 @@ TEST_F(StateAdapter, UnmountingReachesEveryDescendantAndNoOtherStream) {
   EXPECT_RECORDS(other.drained(), {7, 258, text("k")}, fixed(3, -263), ended(9));
 }
 
-TEST_F(StateAdapter, ARemountMovesTheEntityAndLeavesItsChildrenOff) {
+// The peer would not learn that the entity has left, so the link closes without a word, and the
+// adapter joins nothing.
+TEST_F(StateAdapter, ARemountByTheHostOfALinksAdapterClosesTheLink) {
+  for (bool const onto : {true, false}) {
+    SCOPED_TRACE(onto ? "onto a stream of no link" : "onto none");
+    Sender sender;
+    auto const bare = onto ? makePtr<Vyx::NboAttrLog::Out>() : nullptr;
+    auto const root = sender.mount(config);
+    auto const servers = config->hostgroupIs("a");
+    sender.written();
+    root->doRemountSelf(bare);
+    EXPECT_TRUE(sender.demuxer->closed());
+    EXPECT_EQ(root->nboAttrLogOut(), nullptr);
+    config->dscpValueIs(config->dscpValue() + 1);
+    servers->groupTypeIs(servers->groupType() == radius ? tacacs : radius);
+    EXPECT_RECORDS(sender.drained());
+    if (bare) {
+      EXPECT_TRUE(bare->pending().empty());
+    }
+    config->hostgroupDel("a");
+  }
+}
+
+// Joined unannounced, it would write records that the peer cannot place.
+TEST_F(StateAdapter, ARemountOntoALinksStreamIsRefusedAndChangesNothing) {
   Sender other;
+  Sender closed;
+  closed.demuxer->close();
   auto const root = mount(config);
   auto const servers = config->hostgroupIs("a");
   written();
-  root->doRemountSelf(other.out);
+  for (Vyx::Ptr<Vyx::NboAttrLog::Out> const& target : {out, other.out, closed.out}) {
+    EXPECT_RAISES(root->doRemountSelf(target), Vyx::MountException,
+                  "a link's stream takes only the adapters that the link mounts");
+    EXPECT_EQ(root->nboAttrLogOut(), out);
+    EXPECT_EQ(root->entityId(), Vyx::EntityId(3));
+  }
+  EXPECT_FALSE(demuxer->closed());
   config->dscpValueIs(1);
   servers->groupTypeIs(radius);
-  EXPECT_RECORDS(drained(), ended(3), ended(5));
-  EXPECT_RECORDS(other.drained(), fixed(3, 280, u32(1)));
+  EXPECT_RECORDS(drained(), fixed(3, 280, u32(1)), {5, 260, u32(2)});
+  EXPECT_RECORDS(other.drained());
+  EXPECT_EQ(other.demuxer->reactorCount(), 0U);
 }
 
-TEST_F(StateAdapter, ItsReactorBoundElsewhereClosesItsStreamToo) {
+TEST_F(StateAdapter, ARemountWithoutAnEntityJoinsNoStream) {
+  auto const bare = makePtr<Vyx::NboAttrLog::Out>();
+  auto const root = mount(config);
+  written();
+  root->notifierIs(nullptr);
+  root->doRemountSelf(bare);
+  EXPECT_EQ(root->nboAttrLogOut(), nullptr);
+  root->notifierIs(config);
+  config->dscpValueIs(1);
+  EXPECT_RECORDS(drained());
+  EXPECT_TRUE(bare->pending().empty());
+}
+
+// The pair always hears one entity, so the state adapter hears the end of the one that it holds.
+TEST_F(StateAdapter, ItsReactorBoundElsewhereTakesItAlongAndClosesItsStream) {
   auto const other = configFactory("other");
   for (Vyx::Ptr<Vyx::PtrInterface const> const& target :
        {Vyx::Ptr<Vyx::PtrInterface const>(), Vyx::Ptr<Vyx::PtrInterface const>(other)}) {
+    SCOPED_TRACE(target ? "to another entity" : "to none");
     Sender sender;
-    auto const adapter = sender.mount(config);
-    auto* const reactor = config->notifiees().first();
+    auto first = configFactory("first");
+    auto const adapter = sender.mount(first);
+    Vyx::Ptr<Vyx::Entity::NotifieeConst> const reactor = first->notifiees().first();
     ASSERT_EQ(reactor->vyxRawReactor(), adapter.get());
-    reactor->notifierIs(config);
+    reactor->notifierIs(first);
     EXPECT_FALSE(sender.demuxer->closed());
     reactor->notifierIs(target);
     EXPECT_TRUE(sender.demuxer->closed());
     EXPECT_EQ(adapter->nboAttrLogOut(), nullptr);
-    config->dscpValueIs(config->dscpValue() + 1);
+    EXPECT_EQ(adapter->vyxNotifierEntity(), target.get());
+
+    first = nullptr; // held weakly, it ends
+    Vyx::Name key("g");
+    other->hostgroupIs("g");
     other->dscpValueIs(other->dscpValue() + 1);
+    adapter->doNotification(276, &key);
+    adapter->vyxInstantiateSerialize();
+    auto const bare = makePtr<Vyx::NboAttrLog::Out>();
+    adapter->doRemountSelf(bare);
+    other->dscpValueIs(7);
+    EXPECT_RECORDS(Records::decode(bare->pending())) << "what left a closed link writes nothing";
     EXPECT_RECORDS(sender.drained());
-    reactor->notifierIs(config);
+    other->hostgroupDel("g");
+    other->dscpValueIs(0);
   }
 }
 
 // A host that finds the reactor in the entity's list may hold neither it nor its state adapter,
-// which only the stream holds. Closing the stream ends both, after the binding.
-TEST_F(StateAdapter, ItsReactorBoundElsewhereByAHostThatHoldsNothingEndsWithItsStateAdapter) {
+// which only the stream holds. Closing the stream ends both, after the call.
+TEST_F(StateAdapter, ItsReactorMovedByAHostThatHoldsNothingEndsWithItsStateAdapter) {
   auto const other = configFactory("other");
-  for (Vyx::Ptr<Vyx::PtrInterface const> const& target :
-       {Vyx::Ptr<Vyx::PtrInterface const>(), Vyx::Ptr<Vyx::PtrInterface const>(other)}) {
+  using Move = void (*)(Vyx::Entity::NotifieeConst&, Vyx::Ptr<Aaa::Config> const&);
+  struct Case {
+    char const* name;
+    Move move;
+  };
+  Case const cases[] = {
+      {"bound to none", [](auto& reactor, auto const&) { reactor.notifierIs(nullptr); }},
+      {"bound to another", [](auto& reactor, auto const& to) { reactor.notifierIs(to); }},
+      {"unregistered", [](auto& reactor, auto const&) { reactor.isRegisteredNotifieeIs(false); }},
+      {"inactive", [](auto& reactor, auto const&) { reactor.hasNotificationActiveIs(false); }}};
+  for (Case const& each : cases) {
+    SCOPED_TRACE(each.name);
     Sender sender;
     sender.mount(config);
-    config->notifiees().first()->notifierIs(target);
+    each.move(*config->notifiees().first(), other);
     EXPECT_TRUE(sender.demuxer->closed());
     EXPECT_TRUE(config->notifiees().empty());
     EXPECT_TRUE(other->notifiees().empty());
@@ -296,40 +396,28 @@ TEST_F(StateAdapter, ItsReactorBoundElsewhereByAHostThatHoldsNothingEndsWithItsS
   }
 }
 
-// Both ends drop a closed mount as a whole, so an adapter of one writes no notice for the life that
-// it leaves, nor do its children. Its life on the new stream is no part of that mount.
-TEST_F(StateAdapter, ARemountAfterItsMountClosedWritesNoEndNotice) {
-  Sender other;
-  auto const mount = makePtr<Adapter::Owner>();
-  Vyx::Ptr<Adapter> const root =
-      config->vyxNboAttrLogSaIs(Vyx::Flag::weakHold, 1, out, mount.get());
-  root->vyxOnInit();
-  auto const servers = config->hostgroupIs("a");
-  EXPECT_RECORDS(written(), child(3, 276, text("a"), 5));
-  mount->close();
-  root->doRemountSelf(other.out);
-  EXPECT_RECORDS(written());
-  EXPECT_EQ(demuxer->reactorCount(), 0U);
-  config->dscpValueIs(1);
-  EXPECT_RECORDS(other.drained(), fixed(3, 280, u32(1)));
-  // The new life belongs to no mount, so its end is told.
-  EXPECT_EQ(root->owner(), nullptr);
-  root->doRemountSelf(nullptr);
-  EXPECT_RECORDS(other.drained(), ended(3));
-}
-
-TEST_F(StateAdapter, ARemountWithoutAnEntityJoinsNoStream) {
-  Sender other;
-  auto const root = mount(config);
-  written();
-  root->notifierIs(nullptr);
-  root->doRemountSelf(other.out);
-  EXPECT_EQ(root->nboAttrLogOut(), nullptr);
-  EXPECT_EQ(other.demuxer->reactorCount(), 0U);
-  root->notifierIs(config);
-  config->dscpValueIs(1);
-  EXPECT_RECORDS(drained());
-  EXPECT_RECORDS(other.drained());
+// Bound elsewhere, it must not write another entity's changes, or none, under this one's id.
+TEST_F(StateAdapter, BoundElsewhereOnAStreamOfNoLinkLeavesIt) {
+  auto const other = configFactory("other");
+  for (Vyx::Ptr<Aaa::Config> const& target : {Vyx::Ptr<Aaa::Config>(), other}) {
+    SCOPED_TRACE(target ? "to another entity" : "to none");
+    auto const bare = makePtr<Vyx::NboAttrLog::Out>();
+    auto const adapter = config->vyxNboAttrLogSaIs(Vyx::Flag::weakHold, 1, bare, nullptr);
+    adapter->vyxOnInit();
+    config->hostgroupIs("a");
+    bare->consume(bare->pending().size());
+    adapter->notifierIs(target);
+    EXPECT_EQ(adapter->nboAttrLogOut(), nullptr);
+    Vyx::Name key("a");
+    for (int const id : {266, 274, 276, -276, 280})
+      adapter->doNotification(id, &key);
+    adapter->vyxInstantiateSerialize();
+    adapter->doSerializeOrphan();
+    config->dscpValueIs(config->dscpValue() + 1);
+    other->dscpValueIs(other->dscpValue() + 1);
+    EXPECT_RECORDS(Records::decode(bare->pending()));
+    config->hostgroupDel("a");
+  }
 }
 
 TEST_F(StateAdapter, ChildrenInheritFlagsAndMayGoUnannouncedTheSecondTime) {

@@ -56,6 +56,7 @@ void Demuxer::reactorIs(StreamAdapter& adapter, EntityId id) {
 }
 
 void Demuxer::unmount(Adapter& root) {
+  OwnUnmount const own(this);
   Ptr<StreamAdapter::Owner> const mount = root.owner();
   if (mount)
     mount->close();
@@ -78,6 +79,7 @@ void Demuxer::leaveMount(Adapter& adapter) {
 }
 
 void Demuxer::retire(Adapter& adapter) {
+  OwnUnmount const own(this);
   adapter.doRemountSelf(nullptr);
   referencesOwed_ = true;
 }

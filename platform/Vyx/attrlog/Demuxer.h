@@ -6,6 +6,8 @@
 #include <Vyx/attrlog/StateAdapter.h>
 #include <Vyx/collections/HashMap.h>
 
+#include <utility>
+
 namespace Vyx::NboAttrLog {
 
 /// One end of a stream. It owns the adapters that are mounted there, hands each arriving record to
@@ -16,6 +18,25 @@ namespace Vyx::NboAttrLog {
 class VYX_API Demuxer : public PtrInterface {
 public:
   using Adapter = Entity::VyxNboAttrLogSa;
+
+  /// Marks, for its scope, what the library itself takes off the stream. An unmount or a removal
+  /// of an adapter outside such a scope is the host's, and closes the link: the peer would never
+  /// learn of it.
+  class OwnUnmount {
+  public:
+    explicit OwnUnmount(Demuxer* demuxer)
+        : demuxer_(demuxer), before_(demuxer && std::exchange(demuxer->ownUnmount_, true)) {}
+    OwnUnmount(OwnUnmount const&) = delete;
+    OwnUnmount& operator=(OwnUnmount const&) = delete;
+    ~OwnUnmount() {
+      if (demuxer_)
+        demuxer_->ownUnmount_ = before_;
+    }
+
+  private:
+    Demuxer* demuxer_;
+    bool before_;
+  };
 
   explicit Demuxer(Side side, std::size_t bufferBytes = Out::defaultBufferBytes,
                    String8 peerName = {});
@@ -60,6 +81,8 @@ public:
   void unmount(Adapter& root);
   /// Drops an adapter so that its entity can be announced anew, and owes all references again.
   void retire(Adapter& adapter);
+  /// Is the library itself taking an adapter off the stream just now?
+  bool ownUnmount() const { return ownUnmount_; }
 
   // For the writer
 
@@ -120,6 +143,7 @@ private:
   /// Has an entity of one mount ever named one of another?
   bool mountsAreEntangled_ = false;
   bool referencesOwed_ = false;
+  bool ownUnmount_ = false;
   Ptr<Out> out_;
   Ptr<In> in_;
   Adapter* addressee_ = nullptr;

@@ -170,6 +170,7 @@ void Demuxer::receiveEndNotice() {
   // If its delete record is still to come, a new child may arrive under the same key instead.
   if (Entity* const copy = adapter->vyxNotifierEntity(); copy && copy->parent())
     copy->vyxMarkedForDeletionIs(true);
+  OwnUnmount const own(this);
   adapter->doRemountSelf(nullptr);
 }
 

@@ -68,8 +68,14 @@ ValidPtr<Adapter> Entity::vyxNboAttrLogSaIs(NotifieeFlags, unsigned, Ptr<Out> co
 Ptr<Adapter> Entity::vyxNboAttrLogSaDel(Ptr<Out const> const& out) {
   Demuxer* const demuxer = demuxerOf(out);
   Ptr<Adapter> adapter = demuxer ? vyxNboAttrLogSa(out) : nullptr;
-  if (adapter)
-    demuxer->reactorDel(adapter->entityId());
+  if (!adapter)
+    return nullptr;
+  demuxer->reactorDel(adapter->entityId());
+  if (!demuxer->ownUnmount()) {
+    // The host's: the peer's records for the entity would go unheard from now on.
+    demuxer->close();
+    adapter->withdraw();
+  }
   return adapter;
 }
 

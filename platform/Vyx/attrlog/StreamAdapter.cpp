@@ -1,6 +1,7 @@
 #include <Vyx/attrlog/StreamAdapter.h>
 
 #include <Vyx/attrlog/Demuxer.h>
+#include <Vyx/attrlog/Exceptions.h>
 #include <Vyx/core/TextForm.h>
 #include <Vyx/reflect/VyxAttr.h>
 
@@ -61,17 +62,18 @@ void StreamAdapter::handleAttrTransaction(AttributeId id, AttrTransactionType ty
 }
 
 void StreamAdapter::doRemountSelf(Ptr<Out> const& out) {
+  if (out && out->reverseLog())
+    throw MountException("a link's stream takes only the adapters that the link mounts");
   Hold const hold(*this);
-  Ptr<Out> next = out; // `out` may be this adapter's own member
+  Ptr<Out> next = vyxNotifierEntity() ? out : nullptr; // `out` may be this adapter's own member
+  if (Demuxer* const demuxer = streamDemuxer(); demuxer && !demuxer->ownUnmount()) {
+    demuxer->close(); // the host's: the peer would not learn that the entity has left
+    next = nullptr;
+  }
   leave();
   out_ = std::move(next);
-  if (!out_)
-    return;
-  // A closed mount answered for the life just left, not for the next one, whose end the peer must
-  // hear of.
-  if (owner_ && owner_->closed())
-    owner_ = nullptr;
-  vyxOnInit();
+  if (out_)
+    vyxOnInit();
 }
 
 void StreamAdapter::leave() {
