@@ -30,33 +30,40 @@ present() {
 packages_log=$PWD/build/packages.log
 
 # require <package>...: installs those that are missing, or names them where it can't. Each step
-# prints a line, and apt's output is shown only if it fails.
+# prints a line, and its output is shown only if it fails.
 require() {
   # A fresh machine may be upgrading itself: apt waits for its lock rather than fail at once.
-  local package missing=()
+  local package missing=() user
   local apt=(env DEBIAN_FRONTEND=noninteractive apt-get -q -o DPkg::Lock::Timeout=600)
   for package; do
     present "$package" || missing+=("$package")
   done
   ((${#missing[@]})) || return 0
 
-  if ! present apt-get || { ((EUID)) && ! present sudo; }; then
+  user=$(id -u) # not $EUID, so that a test can stand in for id
+  if ! present apt-get || { ((user)) && ! present sudo; }; then
     fail "please install what these Debian packages provide: ${missing[*]}"
   fi
-  ((EUID == 0)) || apt=(sudo "${apt[@]}")
   mkdir -p "${packages_log%/*}"
   : >"$packages_log"
-  apt_step "Updating the package lists" "${apt[@]}" update
-  apt_step "Installing ${missing[*]}" "${apt[@]}" install -y --no-install-recommends "${missing[@]}"
+  if ((user)); then
+    # Any password is asked for on the terminal, which sudo reads itself.
+    install_step "Asking sudo to run apt as root" sudo sudo true
+    apt=(sudo "${apt[@]}")
+  fi
+  install_step "Updating the package lists" apt "${apt[@]}" update
+  install_step "Installing ${missing[*]}" apt "${apt[@]}" install -y --no-install-recommends \
+    "${missing[@]}"
 }
 
-# apt_step <line> <command>...: prints the line, and runs the command with its output in the log.
-# Nothing can answer a question there, so it reads nothing. If it fails, shows the log and stops.
-apt_step() {
+# install_step <line> <program> <command>...: prints the line, and runs the command with its output
+# in the log. Nothing can answer a question there, so it reads nothing. If it fails, shows the log,
+# which is the program's output, and stops.
+install_step() {
   echo "$1"
-  "${@:2}" </dev/null >>"$packages_log" 2>&1 && return
+  "${@:3}" </dev/null >>"$packages_log" 2>&1 && return
   cat "$packages_log" >&2
-  fail "${1,} failed: apt's output is above, and kept in $packages_log"
+  fail "${1,} failed: $2's output is above, and kept in $packages_log"
 }
 
 # require_preset <preset> [package...]: what the preset needs to build and run, and the packages.

@@ -1,18 +1,21 @@
 // A seeded simulation of hosts that replicate over unreliable wires, in one thread.
 //
 // AAA_SEEDS=<count> runs more seeds than the default, and AAA_FIRST_SEED=<seed> replays a failure.
-// Seeds are 32-bit, so a run that would pass 4294967295 stops there, and says so.
+// Seeds are 32-bit, so a run that would pass 4294967295 stops there, and says so. A setting that is
+// not a number, or that asks for no seed, fails each test and names the setting.
 #include "tests/replication/Mutator.h"
+#include "tests/replication/Seeds.h"
 #include "tests/support/Comparison.h"
 #include "tests/support/Connection.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <deque>
 #include <functional>
 #include <iostream>
-#include <limits>
+#include <stdexcept>
 
 namespace {
 
@@ -239,24 +242,18 @@ private:
   std::vector<std::pair<Ptr<Vyx::Entity::VyxNboAttrLogSa>, Ptr<Vyx::Entity>>> boundBack_;
 };
 
-std::uint64_t setting(char const* name, std::uint64_t otherwise) {
-  char const* const text = std::getenv(name);
-  return text ? std::stoull(text) : otherwise;
-}
-
 class Converges : public testing::TestWithParam<Scenario> {};
 
 TEST_P(Converges, WhateverTheSeed) {
-  constexpr std::uint64_t lastSeed = std::numeric_limits<std::uint32_t>::max();
-  std::uint64_t const first = setting("AAA_FIRST_SEED", 1);
-  std::uint64_t const asked = setting("AAA_SEEDS", 40);
-  ASSERT_LE(first, lastSeed) << "AAA_FIRST_SEED is beyond the last seed";
-  // Counted in 64 bits, so that the end of a range near the last seed does not wrap to the start.
-  std::uint64_t const end = first + std::min(asked, lastSeed + 1 - first);
-  if (end - first < asked)
-    std::cout << "Seeds are 32-bit: the run stops at seed " << lastSeed << ", after " << end - first
-              << " of the " << asked << " seeds asked for.\n";
-  for (std::uint64_t seed = first; seed < end && !HasFailure(); ++seed) {
+  Seeds seeds;
+  try {
+    seeds = seedsFrom(std::getenv("AAA_FIRST_SEED"), std::getenv("AAA_SEEDS"));
+  } catch (std::invalid_argument const& refused) {
+    FAIL() << refused.what();
+  }
+  if (!seeds.shortfall.empty())
+    std::cout << seeds.shortfall << '\n';
+  for (std::uint64_t seed = seeds.first; seed < seeds.end && !HasFailure(); ++seed) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     EXPECT_NO_THROW(Simulation(GetParam(), static_cast<std::uint32_t>(seed)).run());
   }
