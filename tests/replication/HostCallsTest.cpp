@@ -1,6 +1,7 @@
-// A host binds a link's adapter to no entity, or to another entity, while the peer's records and
-// the host's own changes go on, and binds it back later. Once drained, every link is open with both
-// copies equal, or closed; and a new pair of links then converges.
+// A host binds a link's adapter or its reactor elsewhere, remounts it or removes it, while the peer's
+// records and the host's own changes go on, and may bind it back later. Once drained, every link is
+// open with both copies equal, or closed; a refused call leaves it open; and a new pair of links
+// then converges.
 #include "tests/support/Comparison.h"
 #include "tests/support/Connection.h"
 #include "tests/support/Raises.h"
@@ -25,12 +26,13 @@ Status filled() {
   auto const session = status->sessionIs(SessionId(1));
   session->ttyIs("console");
   session->propertyIs("p")->attrIs("k", "v");
+  status->sessionIs(SessionId(2))->propertyIs("p")->attrIs("k", "v");
   status->countersIs()->authnSuccessIs(4);
   return status;
 }
 
 /// A chain of links: the source is published to the first standby, which may publish its replica
-/// on to a second one, read-only.
+/// on to a second one, read-only. The last link fans the source out to a standby of its own.
 struct Chain {
   struct Hop {
     Status published;
@@ -49,6 +51,7 @@ struct Chain {
     hops.push_back({filled(), filled(), first});
     if (twoHops)
       hops.push_back({hops.back().replica, filled(), Access::readOnly});
+    hops.push_back({source(), filled(), Access::readOnly});
     for (Hop& hop : hops)
       hop.connect();
   }
@@ -75,20 +78,23 @@ struct Chain {
   std::vector<Hop> hops;
 };
 
-/// Which of the chain's adapters the host binds elsewhere: on which link, at which end, and of
-/// which entity there.
+using Pick = std::function<Ptr<Vyx::Entity>(Aaa::Status&)>;
+
+/// Which of the chain's adapters the host acts on: on which link, at which end, and of which entity
+/// there.
 struct Target {
   std::size_t hop;
   bool atMirror;
-  std::function<Ptr<Vyx::Entity>(Aaa::Status&)> entity;
-  /// A fresh entity of the same type, or none.
-  std::function<Ptr<Vyx::Entity>()> elsewhere;
+  Pick entity;
+  /// Where the host binds it: another entity of the same type at that end, or none.
+  Pick elsewhere;
 };
 
 Ptr<Vyx::Entity> rootOf(Aaa::Status& status) { return &status; }
 Ptr<Vyx::Entity> annOf(Aaa::Status& status) { return status.account("ann"); }
 Ptr<Vyx::Entity> sessionOf(Aaa::Status& status) { return status.session(SessionId(1)); }
 Ptr<Vyx::Entity> countersOf(Aaa::Status& status) { return status.counters(); }
+Ptr<Vyx::Entity> secondSessionOf(Aaa::Status& status) { return status.session(SessionId(2)); }
 
 struct Case {
   char const* name;
@@ -99,7 +105,13 @@ struct Case {
   std::function<void(Chain&)> meanwhile;
 };
 
-std::function<Ptr<Vyx::Entity>()> const none = [] { return nullptr; };
+Pick const none = [](Aaa::Status&) { return nullptr; };
+
+/// The first session ends at that end, and the second one changes.
+void endTheFirstSession(Aaa::Status& status) {
+  status.sessionDel(SessionId(1));
+  status.session(SessionId(2))->propertyIs("q")->attrIs("k", "w");
+}
 
 std::vector<Case> const cases = {
     {"references to the account, made at the source",
@@ -157,7 +169,7 @@ std::vector<Case> const cases = {
     {"a fresh session in place of the mirror's, while the source changes it",
      Access::readOnly,
      true,
-     {0, true, sessionOf, [] { return makePtr<Aaa::Session>(SessionId(1)); }},
+     {0, true, sessionOf, [](Aaa::Status&) { return makePtr<Aaa::Session>(SessionId(1)); }},
      [](Chain& chain) {
        chain.source()->session(SessionId(1))->propertyIs("q")->attrIs("k", "w");
      }},
@@ -169,28 +181,127 @@ std::vector<Case> const cases = {
        chain.standby()->accountIs("dee", UserId(4));
        chain.source()->accountIs("eve", UserId(5));
      }},
+    {"the mirror's first session ends, and its second changes",
+     Access::readOnly,
+     false,
+     {0, true, sessionOf, secondSessionOf},
+     [](Chain& chain) { endTheFirstSession(*chain.standby()); }},
+    {"the writable mirror's first session ends, and its second changes",
+     Access::readWrite,
+     false,
+     {0, true, sessionOf, secondSessionOf},
+     [](Chain& chain) { endTheFirstSession(*chain.standby()); }},
+    {"the publisher's first session ends, and its second changes",
+     Access::readWrite,
+     true,
+     {0, false, sessionOf, secondSessionOf},
+     [](Chain& chain) { endTheFirstSession(*chain.source()); }},
+    {"a session of the writable standby that passes its replica on ends, and another changes",
+     Access::readWrite,
+     true,
+     {1, false, sessionOf, secondSessionOf},
+     [](Chain& chain) { endTheFirstSession(*chain.standby()); }},
 };
 
-void expectExactOrClosed(Case const& each, bool bindBack) {
-  SCOPED_TRACE(std::string(each.name) + (bindBack ? ", bound back" : ", left so"));
+using Adapter = Vyx::Entity::VyxNboAttrLogSa;
+
+/// The adapter on which the host acts, with what it may need for that.
+struct Scene {
+  Chain& chain;
+  Chain::Hop& hop;
+  Link const& link;
+  Ptr<Vyx::Entity> entity;
+  Ptr<Vyx::Entity> elsewhere;
+  Ptr<Adapter> adapter;
+
+  Vyx::Entity::NotifieeConst& reactor() const {
+    for (auto* each = entity->notifiees().first(); each; each = entity->notifiees().next(*each))
+      if (each->vyxRawReactor() == adapter.get())
+        return *each;
+    throw std::logic_error("the adapter has no reactor");
+  }
+  /// The stream of another link, at the same side.
+  Ptr<Vyx::NboAttrLog::Out> otherLinksStream() const {
+    Chain::Hop const& other = &hop == &chain.hops.back() ? chain.hops.front() : chain.hops.back();
+    Link const& end = &link == &hop.links->standby ? other.links->standby : other.links->active;
+    return end.demuxer().out();
+  }
+};
+
+/// What the host does to the adapter, and what that must lead to.
+struct Call {
+  char const* name;
+  std::function<void(Scene&)> act;
+  enum Outcome { closes, isRefused, closesAndTheNextIsRefused } outcome;
+  /// Does the host bind the adapter back later, to its own entity?
+  bool bindBack = false;
+};
+
+std::string const refusedRemount = "a link's stream takes only the adapters that the link mounts";
+
+void remountOnto(Scene& scene, Ptr<Vyx::NboAttrLog::Out> const& out) {
+  scene.adapter->doRemountSelf(out);
+}
+
+std::vector<Call> const calls = {
+    {"binding it elsewhere", [](Scene& scene) { scene.adapter->notifierIs(scene.elsewhere); },
+     Call::closes},
+    {"binding it elsewhere and back",
+     [](Scene& scene) { scene.adapter->notifierIs(scene.elsewhere); }, Call::closes, true},
+    {"binding its reactor elsewhere",
+     [](Scene& scene) { scene.reactor().notifierIs(scene.elsewhere); }, Call::closes},
+    {"binding its reactor elsewhere, and remounting it on its stream",
+     [](Scene& scene) {
+       scene.reactor().notifierIs(scene.elsewhere);
+       remountOnto(scene, scene.link.demuxer().out());
+     },
+     Call::closesAndTheNextIsRefused},
+    {"remounting it on its stream",
+     [](Scene& scene) { remountOnto(scene, scene.link.demuxer().out()); }, Call::isRefused},
+    {"remounting it on another link's stream",
+     [](Scene& scene) { remountOnto(scene, scene.otherLinksStream()); }, Call::isRefused},
+    {"remounting it on a stream of no link",
+     [](Scene& scene) { remountOnto(scene, makePtr<Vyx::NboAttrLog::Out>()); }, Call::closes},
+    {"unmounting it", [](Scene& scene) { remountOnto(scene, nullptr); }, Call::closes},
+    {"removing it",
+     [](Scene& scene) { scene.entity->vyxNboAttrLogSaDel(scene.link.demuxer().out()); },
+     Call::closes},
+    {"removing it and letting it go",
+     [](Scene& scene) {
+       scene.entity->vyxNboAttrLogSaDel(scene.link.demuxer().out());
+       scene.adapter = nullptr;
+     },
+     Call::closes},
+};
+
+void expectExactClosedOrUnchanged(Case const& each, Call const& call) {
+  SCOPED_TRACE(std::string(each.name) + ", " + call.name);
   Chain chain(each.access, each.twoHops);
   Chain::Hop& hop = chain.hops[each.target.hop];
   Link const& link = each.target.atMirror ? hop.links->standby : hop.links->active;
-  Ptr<Vyx::Entity> const entity =
-      each.target.entity(*(each.target.atMirror ? hop.replica : hop.published));
-  Ptr<Vyx::Entity::VyxNboAttrLogSa> const adapter = entity->vyxNboAttrLogSa(link.demuxer().out());
-  ASSERT_TRUE(adapter);
+  Aaa::Status& end = *(each.target.atMirror ? hop.replica : hop.published);
+  Scene scene{chain, hop, link, each.target.entity(end), each.target.elsewhere(end), nullptr};
+  scene.adapter = scene.entity->vyxNboAttrLogSa(link.demuxer().out());
+  ASSERT_TRUE(scene.adapter);
 
-  adapter->notifierIs(each.target.elsewhere());
-  EXPECT_TRUE(link.closed());
-  each.meanwhile(chain);
+  bool const closes = call.outcome != Call::isRefused;
+  std::string const refusal =
+      call.outcome != Call::closes ? refusedRemount : "(nothing was raised)";
+  EXPECT_RAISES(call.act(scene), Vyx::MountException, refusal);
+  EXPECT_EQ(link.closed(), closes);
+  try {
+    each.meanwhile(chain);
+  } catch (Vyx::ReadOnlyException const&) {
+    EXPECT_FALSE(closes) << "only a mirror that is still open refuses its own change";
+    hop.connect(); // the refused change stays at that end, and only a new pair sweeps it away
+  }
   chain.settle();
-  if (bindBack)
-    adapter->notifierIs(entity);
+  if (call.bindBack)
+    scene.adapter->notifierIs(scene.entity);
   chain.settle();
   EXPECT_EQ(chain.openDifference(), "");
   for (Chain::Hop const& other : chain.hops)
-    EXPECT_EQ(other.open(), &other != &hop) << "only the link of that adapter closes";
+    EXPECT_EQ(other.open(), &other != &hop || !closes) << "only the link of that adapter closes";
 
   hop.connect();
   chain.settle();
@@ -199,13 +310,13 @@ void expectExactOrClosed(Case const& each, bool bindBack) {
     EXPECT_TRUE(other.open());
 }
 
-TEST(UnboundAdapter, LeavesEveryLinkExactOrClosed) {
+TEST(HostCalls, LeaveEveryLinkExactClosedOrUnchanged) {
   for (Case const& each : cases)
-    for (bool const bindBack : {true, false})
-      expectExactOrClosed(each, bindBack);
+    for (Call const& call : calls)
+      expectExactClosedOrUnchanged(each, call);
 }
 
-TEST(UnboundAdapter, BoundAgainToItsOwnEntityLeavesTheLinkOpen) {
+TEST(HostCalls, BindingAnAdapterToItsOwnEntityLeavesTheLinkOpen) {
   Chain chain(Access::readWrite, false);
   Chain::Hop& hop = chain.hops.front();
   for (Link* const link : {&hop.links->active, &hop.links->standby}) {
@@ -219,7 +330,7 @@ TEST(UnboundAdapter, BoundAgainToItsOwnEntityLeavesTheLinkOpen) {
   EXPECT_EQ(chain.source()->account().size(), 4U);
 }
 
-TEST(UnboundAdapter, AClosedEndRaisesFromInputAndItsPeerCanBeDropped) {
+TEST(HostCalls, AClosedEndRaisesFromInputAndItsPeerCanBeDropped) {
   Chain chain(Access::readOnly, false);
   Chain::Hop& hop = chain.hops.front();
   hop.replica->vyxNboAttrLogSa(hop.links->standby.demuxer().out())->notifierIs(nullptr);
@@ -227,6 +338,8 @@ TEST(UnboundAdapter, AClosedEndRaisesFromInputAndItsPeerCanBeDropped) {
   EXPECT_RAISES(Connection::carry(hop.links->active, hop.links->standby), Vyx::InternalException,
                 "the link is closed");
   hop.links = nullptr; // the host drops the connection, and both ends with it
+  EXPECT_EQ(chain.source()->notifiees().count(), 1U) << "the other link's adapter";
+  chain.hops.back().links = nullptr;
   EXPECT_TRUE(chain.source()->notifiees().empty());
   EXPECT_TRUE(chain.standby()->notifiees().empty());
 }
