@@ -8,9 +8,9 @@ namespace Aaa {
 /// The platform's two attributes stand before a type's own.
 inline constexpr std::size_t firstOwnCacheEntry = 2;
 
-/// The library's own: hidden, so that neither compiler exports it (GCC would otherwise make each one
-/// a unique global symbol, since the entity types are exported). A host or a test that includes this
-/// header reads an empty copy of its own; what the cache holds shows in the read-only refusal.
+/// The library's own, and hidden: GCC would otherwise export each one as a unique symbol, as the
+/// entity types are exported. A test that includes this header reads an empty copy of its own; what
+/// the cache holds shows in the read-only refusal.
 template <ModelEntity X>
 VYX_HIDDEN inline std::array<Vyx::VyxAttr const*,
                              firstOwnCacheEntry + AttributesOf<X>::size + HasKey<X>>
