@@ -1,11 +1,15 @@
 #include <Aaa.h>
 #include <AaaPlugin.h>
 
+#include "model/schema/Tables.h"
+
 using Vyx::makePtr;
 using Vyx::Name;
 using Vyx::Ptr;
 
 namespace Aaa {
+
+NamedChild::~NamedChild() = default;
 
 Ptr<Status> statusFactory(Name name) { return makePtr<Status>(std::move(name)); }
 Ptr<HostGroup> hostGroupFactory(Name name) { return makePtr<HostGroup>(std::move(name)); }
@@ -36,3 +40,8 @@ Ptr<CounterConfig> counterConfigFactory(Name name) {
 }
 
 } // namespace AaaPlugin
+
+// The bases of the reactor interfaces have no key function: explicitly instantiated here, their
+// vtables have their home in the library, whichever the compiler.
+#define INSTANTIATE(Space, Class, TABLE) template class Vyx::NotifieeConstOf<Space::Class>;
+AAA_ENTITIES(INSTANTIATE)

@@ -47,6 +47,8 @@ public:
 
 protected:
   explicit NamedChild(Vyx::Name name) : Entity(std::move(name)) {}
+  /// Out of line, so that the vtable has its one home in the library, whichever the compiler.
+  ~NamedChild() override;
 };
 
 } // namespace Aaa

@@ -26,7 +26,9 @@ template <std::size_t N> struct Literal {
 template <class X, Kind K, Vyx::AttributeId Id, Literal Name, auto Get, auto Set = nullptr>
 struct Field : Attribute<X, K, Id> {
   using Value = std::invoke_result_t<decltype(Get), X const&>;
-  static constexpr std::string_view name = Name.bytes.data();
+  /// A copy of the name's own: Clang 14 exports a template argument's object, hidden or not.
+  static constexpr std::array text = Name.bytes;
+  static constexpr std::string_view name = text.data();
   static constexpr bool settable = !std::is_null_pointer_v<decltype(Set)>;
 
   static Value get(X const& owner) { return std::invoke(Get, owner); }

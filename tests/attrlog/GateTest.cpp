@@ -88,6 +88,39 @@ TEST_F(Gate, AReadOnlyMountRaisesToTheCaller) {
   });
 }
 
+// The refusal names the attribute from the library's cache of each type's own descriptions, which
+// a test cannot read: the cache is hidden inside the library.
+TEST_F(Gate, ARefusalNamesTheAttributeFromEachTypesOwnDescription) {
+  auto const host = Vyx::makePtr<AaaPlugin::Host>(Aaa::HostSpec("h", 1, 2, L3::VrfName("v")));
+  auto const counters = Aaa::counterConfigFactory("counters");
+  auto const pluginCounters = AaaPlugin::counterConfigFactory("pluginCounters");
+  struct Case {
+    Vyx::Ptr<Vyx::Entity> entity;
+    char const* attribute;
+    std::function<void()> make;
+  };
+  for (Case const& each : {
+           Case{config, "dscpValue", [&] { config->dscpValueIs(46); }},
+           Case{session, "execAcctTaskId", [&] { session->execAcctTaskIdIs(7); }},
+           Case{host, "useTimeout", [&] { host->useTimeoutIs(!host->useTimeout()); }},
+           Case{counters, "clearCounterRequestTime",
+                [&] { counters->clearCounterRequestTimeIs(1.5); }},
+           Case{pluginCounters, "clearCounterRequestTime",
+                [&] { pluginCounters->clearCounterRequestTimeIs(2.5); }},
+           Case{group, "groupType", [&] { group->groupTypeIs(radius); }},
+       }) {
+    SCOPED_TRACE(each.attribute);
+    auto const adapter = mount(each.entity, Vyx::Flag::readOnlyMount);
+    EXPECT_RAISES(each.make(), Vyx::ReadOnlyException,
+                  "write to a read-only mount: " + std::string(each.entity->fullName().view()) +
+                      " attribute: " + each.attribute);
+  }
+  // The dictionary does not hear of the member queue's numbering.
+  auto const adapter = mount(group, Vyx::Flag::readOnlyMount);
+  EXPECT_RAISES(group->memberMetadataIs({1, 2}), Vyx::ReadOnlyException,
+                "write to a read-only mount: group");
+}
+
 TEST_F(Gate, ARefusedValueStaysAndLaterNotifieesAreNotCalled) {
   auto const recorder = record(group);
   mount(group, Vyx::Flag::readOnlyMount);

@@ -4,6 +4,8 @@
 
 namespace Vyx {
 
+char const* Exception::what() const noexcept { return std::runtime_error::what(); }
+
 void throwRangeException(std::string_view text) { throw RangeException(std::string(text)); }
 
 void throwNameInUseException(std::string_view text) { throw NameInUseException(std::string(text)); }

@@ -11,6 +11,8 @@ namespace Vyx {
 class VYX_API Exception : public std::runtime_error {
 public:
   using std::runtime_error::runtime_error;
+  /// Out of line, so that the vtable has its one home in libvyx, whichever the compiler.
+  char const* what() const noexcept override;
 };
 
 /// A value breaks a constraint, or a text cannot be read.

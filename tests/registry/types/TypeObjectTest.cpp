@@ -1,4 +1,3 @@
-#include "registry/AttributeCache.h"
 #include "tests/support/Bytes.h"
 #include "tests/support/Log.h"
 #include "tests/support/Raises.h"
@@ -36,34 +35,6 @@ TEST(TypeObject, IsWhatTheDictionaryAndTheInstancesName) {
                 "Aaa::Config");
   EXPECT_RAISES(VyxAttr::VyxAttrIntrospectionFlags{0x40}, RangeException,
                 "VyxAttrIntrospectionFlags::value > 0x3f not allowed");
-}
-
-TEST(AttributeCache, HoldsEachTypesOwnDescriptionFromTheDictionary) {
-  auto const described = [](VyxType* type, char const* name) {
-    return static_cast<VyxAttr const*>(type->type_Attr()->attr(name).get());
-  };
-  using Aaa::Schema;
-  VyxAttr const* const dscpValue = Aaa::cachedAttr(Schema<Aaa::Config>::DscpValue{});
-  ASSERT_NE(dscpValue, nullptr);
-  EXPECT_EQ(dscpValue, described(Aaa::Config::_fwkType(), "dscpValue"));
-  EXPECT_EQ(dscpValue->attributeId(), 280);
-  EXPECT_EQ(Aaa::cachedAttr(Schema<Aaa::Session>::ExecAcctTaskId{}),
-            described(Aaa::Session::_fwkType(), "execAcctTaskId"));
-  EXPECT_EQ(Aaa::cachedAttr(Schema<AaaPlugin::Host>::UseTimeout{}),
-            described(AaaPlugin::Host::_fwkType(), "useTimeout"));
-
-  VyxAttr const* const cleared =
-      Aaa::cachedAttr(Schema<Aaa::CounterConfig>::ClearCounterRequestTime{});
-  VyxAttr const* const pluginCleared =
-      Aaa::cachedAttr(Schema<AaaPlugin::CounterConfig>::ClearCounterRequestTime{});
-  EXPECT_EQ(cleared, described(Aaa::CounterConfig::_fwkType(), "clearCounterRequestTime"));
-  EXPECT_EQ(pluginCleared,
-            described(AaaPlugin::CounterConfig::_fwkType(), "clearCounterRequestTime"));
-  EXPECT_NE(cleared, pluginCleared);
-
-  // The dictionary does not hear of the member queue's numbering.
-  EXPECT_EQ(Aaa::cachedAttr(Schema<Aaa::HostGroup>::MemberMetadata{}), nullptr);
-  EXPECT_EQ(Aaa::cachedAttr(Schema<Aaa::HostGroup>::GroupType{})->attributeId(), 260);
 }
 
 TEST(TypeObject, DescribesTheAttributeThatHoldsAChild) {
