@@ -29,6 +29,12 @@ public:
       adapter->closeStream();
     Relay<X, AnyAdapter>::isRegisteredNotifieeIs(registered);
   }
+  /// Switching notification off leaves the list as above, and then reads this: after the stream
+  /// has closed and let the pair go, but for the hold.
+  [[gnu::noinline]] void hasNotificationActiveIs(bool active) override {
+    Vyx::PtrInterface::Hold const keep(*this);
+    Relay<X, AnyAdapter>::hasNotificationActiveIs(active);
+  }
 
 protected:
   ReactorAdapter(X& entity, AnyAdapter& adapter) : Relay<X, AnyAdapter>(&entity, &adapter) {}
