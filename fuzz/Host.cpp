@@ -37,6 +37,18 @@ constexpr RootType rootType = {
       return watcher;
     }};
 
+/// What a host call that left the link open, or closed it, was.
+std::string describe(Rebinding const& rebinding) {
+  static constexpr char const* binds[] = {"its adapter bound", "its reactor bound"};
+  static constexpr char const* removals[] = {"remounted off the link", "unmounted", "removed"};
+  if (rebinding.call > Rebinding::bindReactor)
+    return removals[rebinding.call - Rebinding::remountOffTheLink];
+  return std::string(binds[rebinding.call]) +
+         (rebinding.elsewhere == rebinding.entity ? " to the same entity"
+          : rebinding.elsewhere                   ? " to another entity"
+                                                  : " to none");
+}
+
 #define ROOT_TYPE(Space, Class, TABLE) rootType<Space::Class>,
 constexpr std::array rootTypes = {AAA_ENTITIES(ROOT_TYPE)};
 #undef ROOT_TYPE
@@ -134,9 +146,9 @@ void Host::rebindNow(std::size_t index) {
       rebinding.entity->vyxNboAttrLogSa(link.demuxer().out());
   if (!adapter)
     return;
-  adapter->notifierIs(rebinding.elsewhere);
-  if (link.closed() != (rebinding.elsewhere != rebinding.entity) && broken_.empty())
-    broken_ = rebinding.elsewhere ? "bound to another entity" : "bound to none";
+  rebinding.carryOut(*adapter, link.demuxer().out());
+  if (link.closed() != rebinding.closes() && broken_.empty())
+    broken_ = describe(rebinding);
 }
 
 } // namespace Fuzz

@@ -31,8 +31,9 @@ enum Action : std::uint8_t {
   send,         ///< the host takes the link's output: all, or as many bytes as the operand has
   change,       ///< the host changes one of its trees
   toggleMount,  ///< the host unmounts a root or mounts it again; the operand's length picks it
-  rebind, ///< the host binds an adapter of a tree elsewhere; half the operand's length picks the
-          ///< tree, and an odd length waits to do it in the next hook that the tree's root hears
+  rebind, ///< the host binds an adapter of a tree or its reactor elsewhere, or takes it off the
+          ///< link; half the operand's length picks the tree, and an odd length waits to do it in
+          ///< the next hook that the tree's root hears
   actions
 };
 

@@ -2,6 +2,7 @@
 // records and the host's own changes go on, and may bind it back later. Once drained, every link is
 // open with both copies equal, or closed; a refused call leaves it open; and a new pair of links
 // then converges.
+#include "tests/replication/Mutator.h"
 #include "tests/support/Comparison.h"
 #include "tests/support/Connection.h"
 #include "tests/support/Raises.h"
@@ -214,12 +215,7 @@ struct Scene {
   Ptr<Vyx::Entity> elsewhere;
   Ptr<Adapter> adapter;
 
-  Vyx::Entity::NotifieeConst& reactor() const {
-    for (auto* each = entity->notifiees().first(); each; each = entity->notifiees().next(*each))
-      if (each->vyxRawReactor() == adapter.get())
-        return *each;
-    throw std::logic_error("the adapter has no reactor");
-  }
+  Vyx::Entity::NotifieeConst& reactor() const { return reactorOf(*entity, *adapter); }
   /// The stream of another link, at the same side.
   Ptr<Vyx::NboAttrLog::Out> otherLinksStream() const {
     Chain::Hop const& other = &hop == &chain.hops.back() ? chain.hops.front() : chain.hops.back();

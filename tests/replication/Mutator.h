@@ -3,6 +3,7 @@
 #include "model/schema/Arguments.h"
 
 #include <random>
+#include <stdexcept>
 #include <vector>
 
 /// The same numbers from the same seed, with any standard library and at either word size.
@@ -18,11 +19,43 @@ private:
   std::mt19937 engine_;
 };
 
-/// An entity of a tree, and what a host binds its adapter to instead: none, another entity of the
-/// same type, or the same one.
+/// The notifiee in the entity's list through which the adapter hears it, as a host finds it.
+inline Vyx::Entity::NotifieeConst& reactorOf(Vyx::Entity const& entity,
+                                             Vyx::Entity::VyxNboAttrLogSa const& adapter) {
+  for (auto* each = entity.notifiees().first(); each; each = entity.notifiees().next(*each))
+    if (each->vyxRawReactor() == &adapter)
+      return *each;
+  throw std::logic_error("the adapter has no reactor");
+}
+
+/// What a host does to a link's adapter of an entity of a tree: binds the adapter, or its reactor,
+/// to none, to another entity of the same type or to the same one; or it takes the adapter off the
+/// link.
 struct Rebinding {
+  enum Call { bindAdapter, bindReactor, remountOffTheLink, unmount, remove };
+
   Vyx::Ptr<Vyx::Entity> entity;
   Vyx::Ptr<Vyx::Entity> elsewhere;
+  Call call = bindAdapter;
+
+  /// All but binding to the same entity close the link.
+  bool closes() const { return elsewhere != entity || call > bindReactor; }
+  void carryOut(Vyx::Entity::VyxNboAttrLogSa& adapter,
+                Vyx::Ptr<Vyx::NboAttrLog::Out> const& stream) const {
+    switch (call) {
+    case bindAdapter:
+      return adapter.notifierIs(elsewhere);
+    case bindReactor:
+      return reactorOf(*entity, adapter).notifierIs(elsewhere);
+    case remountOffTheLink:
+      return adapter.doRemountSelf(Vyx::makePtr<Vyx::NboAttrLog::Out>());
+    case unmount:
+      return adapter.doRemountSelf(nullptr);
+    case remove:
+      entity->vyxNboAttrLogSaDel(stream);
+      return;
+    }
+  }
 };
 
 /// Makes random changes to any attribute of any entity, as one host would.
@@ -68,11 +101,17 @@ public:
     });
     std::vector<Vyx::Ptr<Vyx::Entity>> const& group = dice_.among(groups);
     Vyx::Ptr<Vyx::Entity> const entity = dice_.among(group);
+    // Binding the adapter is the most common call, and the others take it off the link.
+    static constexpr Rebinding::Call calls[] = {
+        Rebinding::bindAdapter,       Rebinding::bindAdapter, Rebinding::bindAdapter,
+        Rebinding::bindReactor,       Rebinding::bindReactor, Rebinding::remountOffTheLink,
+        Rebinding::unmount,           Rebinding::remove};
+    Rebinding::Call const call = dice_.among(calls);
     if (dice_.oneIn(3))
-      return {entity, nullptr};
+      return {entity, nullptr, call};
     if (entity.get() == &root && dice_.oneIn(2))
-      return {entity, make<X>()};
-    return {entity, dice_.among(group)};
+      return {entity, make<X>(), call};
+    return {entity, dice_.among(group), call};
   }
 
   template <class X> Vyx::Ptr<X> make() {

@@ -65,8 +65,8 @@ struct Wire {
   std::unique_ptr<Connection> links = {};
   std::vector<bool> mounted = {};
   Vyx::NboAttrLog::RecordBuffer sentByMirror = {};
-  /// A host bound one of its adapters elsewhere, which closed the link; the hosts have dropped
-  /// the connection.
+  /// A host bound one of its adapters elsewhere or took it off, which closed the link; the hosts
+  /// have dropped the connection.
   bool cut = false;
 };
 
@@ -161,8 +161,9 @@ private:
         toggleMount(wire, tree);
   }
 
-  /// Binds an adapter of one end of the wire elsewhere. That closes the link unless it is bound to
-  /// its own entity again. It may be bound back at the end of the turn.
+  /// Binds an adapter of one end of the wire, or its reactor, elsewhere, or takes it off the link.
+  /// That closes the link unless it is bound to its own entity again. A bound adapter may be bound
+  /// back at the end of the turn.
   void rebind(Wire& wire, std::size_t index) {
     if (wire.cut || !wire.mounted[index])
       return;
@@ -175,10 +176,10 @@ private:
         rebinding.entity->vyxNboAttrLogSa(link.demuxer().out());
     if (!adapter)
       return; // not announced yet
-    adapter->notifierIs(rebinding.elsewhere);
-    wire.cut = rebinding.elsewhere != rebinding.entity;
+    rebinding.carryOut(*adapter, link.demuxer().out());
+    wire.cut = rebinding.closes();
     EXPECT_EQ(link.closed(), wire.cut);
-    if (dice_.oneIn(2))
+    if (rebinding.call == Rebinding::bindAdapter && dice_.oneIn(2))
       boundBack_.emplace_back(adapter, rebinding.entity);
   }
 
