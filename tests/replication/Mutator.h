@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/schema/Arguments.h"
+#include "tests/support/Reactor.h"
 
 #include <random>
 #include <stdexcept>
@@ -18,15 +19,6 @@ public:
 private:
   std::mt19937 engine_;
 };
-
-/// The notifiee in the entity's list through which the adapter hears it, as a host finds it.
-inline Vyx::Entity::NotifieeConst& reactorOf(Vyx::Entity const& entity,
-                                             Vyx::Entity::VyxNboAttrLogSa const& adapter) {
-  for (auto* each = entity.notifiees().first(); each; each = entity.notifiees().next(*each))
-    if (each->vyxRawReactor() == &adapter)
-      return *each;
-  throw std::logic_error("the adapter has no reactor");
-}
 
 /// What a host does to a link's adapter of an entity of a tree: binds the adapter, or its reactor,
 /// to none, to another entity of the same type or to the same one; or it takes the adapter off the
