@@ -43,10 +43,10 @@ std::string describe(Rebinding const& rebinding) {
   static constexpr char const* removals[] = {"remounted off the link", "unmounted", "removed"};
   if (rebinding.call > Rebinding::bindReactor)
     return removals[rebinding.call - Rebinding::remountOffTheLink];
-  return std::string(binds[rebinding.call]) +
-         (rebinding.elsewhere == rebinding.entity ? " to the same entity"
-          : rebinding.elsewhere                   ? " to another entity"
-                                                  : " to none");
+  return std::string(binds[rebinding.call]) + (rebinding.elsewhere == rebinding.entity
+                                                   ? " to the same entity"
+                                               : rebinding.elsewhere ? " to another entity"
+                                                                     : " to none");
 }
 
 #define ROOT_TYPE(Space, Class, TABLE) rootType<Space::Class>,

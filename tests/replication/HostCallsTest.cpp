@@ -1,7 +1,7 @@
-// A host binds a link's adapter or its reactor elsewhere, remounts it or removes it, while the peer's
-// records and the host's own changes go on, and may bind it back later. Once drained, every link is
-// open with both copies equal, or closed; a refused call leaves it open; and a new pair of links
-// then converges.
+// A host binds a link's adapter or its reactor elsewhere, remounts it or removes it, while the
+// peer's records and the host's own changes go on, and may bind it back later. Once drained, every
+// link is open with both copies equal, or closed; a refused call leaves it open; and a new pair of
+// links then converges.
 #include "tests/replication/Mutator.h"
 #include "tests/support/Comparison.h"
 #include "tests/support/Connection.h"

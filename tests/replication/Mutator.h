@@ -35,17 +35,11 @@ struct Rebinding {
   void carryOut(Vyx::Entity::VyxNboAttrLogSa& adapter,
                 Vyx::Ptr<Vyx::NboAttrLog::Out> const& stream) const {
     switch (call) {
-    case bindAdapter:
-      return adapter.notifierIs(elsewhere);
-    case bindReactor:
-      return reactorOf(*entity, adapter).notifierIs(elsewhere);
-    case remountOffTheLink:
-      return adapter.doRemountSelf(Vyx::makePtr<Vyx::NboAttrLog::Out>());
-    case unmount:
-      return adapter.doRemountSelf(nullptr);
-    case remove:
-      entity->vyxNboAttrLogSaDel(stream);
-      return;
+    case bindAdapter: return adapter.notifierIs(elsewhere);
+    case bindReactor: return reactorOf(*entity, adapter).notifierIs(elsewhere);
+    case remountOffTheLink: return adapter.doRemountSelf(Vyx::makePtr<Vyx::NboAttrLog::Out>());
+    case unmount: return adapter.doRemountSelf(nullptr);
+    case remove: entity->vyxNboAttrLogSaDel(stream); return;
     }
   }
 };
@@ -95,9 +89,9 @@ public:
     Vyx::Ptr<Vyx::Entity> const entity = dice_.among(group);
     // Binding the adapter is the most common call, and the others take it off the link.
     static constexpr Rebinding::Call calls[] = {
-        Rebinding::bindAdapter,       Rebinding::bindAdapter, Rebinding::bindAdapter,
-        Rebinding::bindReactor,       Rebinding::bindReactor, Rebinding::remountOffTheLink,
-        Rebinding::unmount,           Rebinding::remove};
+        Rebinding::bindAdapter, Rebinding::bindAdapter, Rebinding::bindAdapter,
+        Rebinding::bindReactor, Rebinding::bindReactor, Rebinding::remountOffTheLink,
+        Rebinding::unmount,     Rebinding::remove};
     Rebinding::Call const call = dice_.among(calls);
     if (dice_.oneIn(3))
       return {entity, nullptr, call};

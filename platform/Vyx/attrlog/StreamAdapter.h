@@ -55,9 +55,9 @@ public:
   /// True silences the adapter and marks it for deletion; false undoes that.
   virtual void vyxDoZombieReactors(bool zombie) = 0;
   /// Leaves the stream, and joins `out` unless that is empty or the adapter has no entity. Only a
-  /// stream of no link can be joined so: a link's raises MountException, and nothing changes. Unless
-  /// the library unmounts the adapter itself, leaving a link closes it, without a word to the peer,
-  /// and the adapter joins nothing.
+  /// stream of no link can be joined so: a link's raises MountException, and nothing changes.
+  /// Unless the library unmounts the adapter itself, leaving a link closes it, without a word to
+  /// the peer, and the adapter joins nothing.
   virtual void doRemountSelf(Ptr<NboAttrLog::Out> const& out);
   /// Owes every attribute that names other entities by their ids.
   virtual void resendReferences() = 0;

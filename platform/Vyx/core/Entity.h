@@ -49,8 +49,8 @@ public:
   virtual ValidPtr<VyxNboAttrLogSa> vyxNboAttrLogSaIs(NotifieeFlags flags, unsigned word,
                                                       Ptr<NboAttrLog::Out> const& out,
                                                       PtrInterface* owner);
-  /// Makes the stream's demultiplexer forget the adapter, and answers it. Unless the library does so
-  /// itself, that closes the link, and the adapter leaves the stream.
+  /// Makes the stream's demultiplexer forget the adapter, and answers it. Unless the library does
+  /// so itself, that closes the link, and the adapter leaves the stream.
   virtual Ptr<VyxNboAttrLogSa> vyxNboAttrLogSaDel(Ptr<NboAttrLog::Out const> const& out);
 
   /// Counts effective changes, modulo 2^32.
