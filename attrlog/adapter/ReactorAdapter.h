@@ -35,6 +35,11 @@ public:
     Vyx::PtrInterface::Hold const keep(*this);
     Relay<X, AnyAdapter>::hasNotificationActiveIs(active);
   }
+  /// Switches notification off after the state adapter has heard of it.
+  void onZeroReferences() override {
+    Vyx::PtrInterface::Hold const keep(*this);
+    Relay<X, AnyAdapter>::onZeroReferences();
+  }
 
 protected:
   ReactorAdapter(X& entity, AnyAdapter& adapter) : Relay<X, AnyAdapter>(&entity, &adapter) {}

@@ -48,6 +48,7 @@ public:
   void vyxDoZombieReactors(bool zombie) override {
     if (zombie == vyxMarkedForDeletion())
       return;
+    Hold const keep(*this); // silenced, it closes the stream, which may have held it alone
     reactor_->vyxDoZombieReactors(zombie);
     vyxMarkedForDeletionIs(zombie);
   }

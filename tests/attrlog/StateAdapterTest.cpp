@@ -321,6 +321,43 @@ TEST_F(StateAdapter, ARemountOntoALinksStreamIsRefusedAndChangesNothing) {
   EXPECT_EQ(other.demuxer->reactorCount(), 0U);
 }
 
+// Off any link, the entity moves to the new stream, and its children stay off both.
+TEST_F(StateAdapter, ARemountOffAnyLinkMovesTheEntityAndLeavesItsChildrenOff) {
+  auto const first = makePtr<Vyx::NboAttrLog::Out>();
+  auto const second = makePtr<Vyx::NboAttrLog::Out>();
+  auto const root = config->vyxNboAttrLogSaIs(Vyx::Flag::weakHold, 1, first, nullptr);
+  root->vyxOnInit();
+  auto const servers = config->hostgroupIs("a");
+  first->consume(first->pending().size());
+  root->doRemountSelf(second);
+  EXPECT_EQ(root->nboAttrLogOut(), second);
+  config->dscpValueIs(1);
+  servers->groupTypeIs(radius);
+  EXPECT_RECORDS(Records::decode(first->pending()));
+  EXPECT_RECORDS(Records::decode(second->pending()), fixed(0, 280, u32(1)));
+}
+
+// Both ends drop a closed mount as a whole, so the library's unmount of an adapter of one writes
+// no notice for the life that it leaves, nor for its children's.
+TEST_F(StateAdapter, AnUnmountAfterItsMountClosedWritesNoEndNotice) {
+  auto const mount = makePtr<Adapter::Owner>();
+  Vyx::Ptr<Adapter> const root =
+      config->vyxNboAttrLogSaIs(Vyx::Flag::weakHold, 1, out, mount.get());
+  root->vyxOnInit();
+  config->hostgroupIs("a");
+  EXPECT_RECORDS(written(), child(3, 276, text("a"), 5));
+  mount->close();
+  {
+    Demuxer::OwnUnmount const own(demuxer.get());
+    root->doRemountSelf(nullptr);
+  }
+  EXPECT_FALSE(demuxer->closed());
+  EXPECT_EQ(root->nboAttrLogOut(), nullptr);
+  EXPECT_EQ(demuxer->reactorCount(), 0U);
+  config->dscpValueIs(1);
+  EXPECT_RECORDS(drained());
+}
+
 TEST_F(StateAdapter, ARemountWithoutAnEntityJoinsNoStream) {
   auto const bare = makePtr<Vyx::NboAttrLog::Out>();
   auto const root = mount(config);
@@ -368,25 +405,29 @@ TEST_F(StateAdapter, ItsReactorBoundElsewhereTakesItAlongAndClosesItsStream) {
   }
 }
 
-// A host that finds the reactor in the entity's list may hold neither it nor its state adapter,
-// which only the stream holds. Closing the stream ends both, after the call.
-TEST_F(StateAdapter, ItsReactorMovedByAHostThatHoldsNothingEndsWithItsStateAdapter) {
+// A host that finds the reactor in the entity's list, or the state adapter by its stream, may hold
+// neither, which only the stream holds. Closing the stream ends both, after the call.
+TEST_F(StateAdapter, ThePairMovedOrSilencedByAHostThatHoldsNothingEndsTogether) {
   auto const other = configFactory("other");
-  using Move = void (*)(Vyx::Entity::NotifieeConst&, Vyx::Ptr<Aaa::Config> const&);
+  using Move = void (*)(Vyx::Entity::NotifieeConst&, Adapter&, Vyx::Ptr<Aaa::Config> const&);
   struct Case {
     char const* name;
     Move move;
   };
   Case const cases[] = {
-      {"bound to none", [](auto& reactor, auto const&) { reactor.notifierIs(nullptr); }},
-      {"bound to another", [](auto& reactor, auto const& to) { reactor.notifierIs(to); }},
-      {"unregistered", [](auto& reactor, auto const&) { reactor.isRegisteredNotifieeIs(false); }},
-      {"inactive", [](auto& reactor, auto const&) { reactor.hasNotificationActiveIs(false); }}};
+      {"bound to none", [](auto& reactor, auto&, auto const&) { reactor.notifierIs(nullptr); }},
+      {"bound to another", [](auto& reactor, auto&, auto const& to) { reactor.notifierIs(to); }},
+      {"unregistered",
+       [](auto& reactor, auto&, auto const&) { reactor.isRegisteredNotifieeIs(false); }},
+      {"inactive",
+       [](auto& reactor, auto&, auto const&) { reactor.hasNotificationActiveIs(false); }},
+      {"its state adapter a zombie",
+       [](auto&, auto& adapter, auto const&) { adapter.vyxDoZombieReactors(true); }}};
   for (Case const& each : cases) {
     SCOPED_TRACE(each.name);
     Sender sender;
-    sender.mount(config);
-    each.move(*config->notifiees().first(), other);
+    Adapter* const adapter = sender.mount(config).get();
+    each.move(*config->notifiees().first(), *adapter, other);
     EXPECT_TRUE(sender.demuxer->closed());
     EXPECT_TRUE(config->notifiees().empty());
     EXPECT_TRUE(other->notifiees().empty());
@@ -394,6 +435,15 @@ TEST_F(StateAdapter, ItsReactorMovedByAHostThatHoldsNothingEndsWithItsStateAdapt
     other->dscpValueIs(other->dscpValue() + 1);
     EXPECT_RECORDS(sender.drained());
   }
+}
+
+// The hooks are the framework's, but one that a host calls must not outlive the pair either.
+TEST_F(StateAdapter, ItsReactorToldOfZeroReferencesByAHostThatHoldsNothingReadsNothingFreed) {
+  Sender sender;
+  sender.mount(config);
+  config->notifiees().first()->onZeroReferences();
+  EXPECT_TRUE(config->notifiees().empty());
+  EXPECT_RECORDS(sender.drained(), ended(3));
 }
 
 // Bound elsewhere, it must not write another entity's changes, or none, under this one's id.

@@ -228,46 +228,54 @@ struct Scene {
 struct Call {
   char const* name;
   std::function<void(Scene&)> act;
-  enum Outcome { closes, isRefused, closesAndTheNextIsRefused } outcome;
-  /// Does the host bind the adapter back later, to its own entity?
-  bool bindBack = false;
+  bool closes;
+  /// What the host does once the changes made meanwhile are carried.
+  std::function<void(Scene&)> later = {};
+  /// The text of the exception that `later` raises, if any.
+  char const* laterRefusal = nullptr;
+  /// Does the host hold the entity all along? If not, it may end meanwhile.
+  bool holdsTheEntity = false;
 };
 
-std::string const refusedRemount = "a link's stream takes only the adapters that the link mounts";
+char const* const refusedRemount = "a link's stream takes only the adapters that the link mounts";
 
 void remountOnto(Scene& scene, Ptr<Vyx::NboAttrLog::Out> const& out) {
   scene.adapter->doRemountSelf(out);
 }
+void bindItsReactorElsewhere(Scene& scene) { scene.reactor().notifierIs(scene.elsewhere); }
+void remountOnItsStream(Scene& scene) { remountOnto(scene, scene.link.demuxer().out()); }
+void remountOnAStreamOfNoLink(Scene& scene) { remountOnto(scene, makePtr<Vyx::NboAttrLog::Out>()); }
 
 std::vector<Call> const calls = {
     {"binding it elsewhere", [](Scene& scene) { scene.adapter->notifierIs(scene.elsewhere); },
-     Call::closes},
+     true},
     {"binding it elsewhere and back",
-     [](Scene& scene) { scene.adapter->notifierIs(scene.elsewhere); }, Call::closes, true},
-    {"binding its reactor elsewhere",
-     [](Scene& scene) { scene.reactor().notifierIs(scene.elsewhere); }, Call::closes},
+     [](Scene& scene) { scene.adapter->notifierIs(scene.elsewhere); }, true,
+     [](Scene& scene) { scene.adapter->notifierIs(scene.entity); }, nullptr, true},
+    {"binding its reactor elsewhere", bindItsReactorElsewhere, true},
     {"binding its reactor elsewhere, and remounting it on its stream",
      [](Scene& scene) {
-       scene.reactor().notifierIs(scene.elsewhere);
-       remountOnto(scene, scene.link.demuxer().out());
+       bindItsReactorElsewhere(scene);
+       EXPECT_RAISES(remountOnItsStream(scene), Vyx::MountException, refusedRemount);
      },
-     Call::closesAndTheNextIsRefused},
-    {"remounting it on its stream",
-     [](Scene& scene) { remountOnto(scene, scene.link.demuxer().out()); }, Call::isRefused},
+     true},
+    {"binding its reactor elsewhere, and later remounting it on its stream",
+     bindItsReactorElsewhere, true, remountOnItsStream, refusedRemount},
+    {"binding its reactor elsewhere, and later remounting it on a stream of no link",
+     bindItsReactorElsewhere, true, remountOnAStreamOfNoLink},
+    {"remounting it on its stream", remountOnItsStream, false},
     {"remounting it on another link's stream",
-     [](Scene& scene) { remountOnto(scene, scene.otherLinksStream()); }, Call::isRefused},
-    {"remounting it on a stream of no link",
-     [](Scene& scene) { remountOnto(scene, makePtr<Vyx::NboAttrLog::Out>()); }, Call::closes},
-    {"unmounting it", [](Scene& scene) { remountOnto(scene, nullptr); }, Call::closes},
+     [](Scene& scene) { remountOnto(scene, scene.otherLinksStream()); }, false},
+    {"remounting it on a stream of no link", remountOnAStreamOfNoLink, true},
+    {"unmounting it", [](Scene& scene) { remountOnto(scene, nullptr); }, true},
     {"removing it",
-     [](Scene& scene) { scene.entity->vyxNboAttrLogSaDel(scene.link.demuxer().out()); },
-     Call::closes},
+     [](Scene& scene) { scene.entity->vyxNboAttrLogSaDel(scene.link.demuxer().out()); }, true},
     {"removing it and letting it go",
      [](Scene& scene) {
        scene.entity->vyxNboAttrLogSaDel(scene.link.demuxer().out());
        scene.adapter = nullptr;
      },
-     Call::closes},
+     true},
 };
 
 void expectExactClosedOrUnchanged(Case const& each, Call const& call) {
@@ -280,24 +288,27 @@ void expectExactClosedOrUnchanged(Case const& each, Call const& call) {
   scene.adapter = scene.entity->vyxNboAttrLogSa(link.demuxer().out());
   ASSERT_TRUE(scene.adapter);
 
-  bool const closes = call.outcome != Call::isRefused;
-  std::string const refusal =
-      call.outcome != Call::closes ? refusedRemount : "(nothing was raised)";
+  std::string const refusal = call.closes ? "(nothing was raised)" : refusedRemount;
   EXPECT_RAISES(call.act(scene), Vyx::MountException, refusal);
-  EXPECT_EQ(link.closed(), closes);
+  EXPECT_EQ(link.closed(), call.closes);
+  if (!call.holdsTheEntity)
+    scene.entity = nullptr;
   try {
     each.meanwhile(chain);
   } catch (Vyx::ReadOnlyException const&) {
-    EXPECT_FALSE(closes) << "only a mirror that is still open refuses its own change";
+    EXPECT_FALSE(call.closes) << "only a mirror that is still open refuses its own change";
     hop.connect(); // the refused change stays at that end, and only a new pair sweeps it away
   }
   chain.settle();
-  if (call.bindBack)
-    scene.adapter->notifierIs(scene.entity);
+  if (call.later) {
+    std::string const laterRefusal = call.laterRefusal ? call.laterRefusal : "(nothing was raised)";
+    EXPECT_RAISES(call.later(scene), Vyx::MountException, laterRefusal);
+  }
   chain.settle();
   EXPECT_EQ(chain.openDifference(), "");
   for (Chain::Hop const& other : chain.hops)
-    EXPECT_EQ(other.open(), &other != &hop || !closes) << "only the link of that adapter closes";
+    EXPECT_EQ(other.open(), &other != &hop || !call.closes)
+        << "only the link of that adapter closes";
 
   hop.connect();
   chain.settle();

@@ -5,6 +5,7 @@
 #include "tests/support/Raises.h"
 #include "tests/support/Recorder.h"
 
+#include <functional>
 #include <malloc.h>
 
 namespace {
@@ -179,6 +180,52 @@ TEST(Lifetime, ARemovedEntityStaysReplicatedForAsLongAsItLives) {
   hosts.source->pidToSessionDel(2);
   hosts.drain();
   EXPECT_EQ(copy->take(), "onZeroReferences() onProperty(p)");
+}
+
+/// Runs `reaction` once its session has lost its last reference.
+struct Farewell : Aaa::Session::Notifiee {
+  void onZeroReferences() override { reaction(); }
+  std::function<void()> reaction;
+};
+
+// The mirror keeps its copy of a session until the publisher's notice of its end, and then lets
+// go. What the host's hooks do to the link while the copy ends is the host's, though the library
+// is unmounting an adapter just then.
+TEST(Lifetime, WhatAHookDoesToALinkAsTheLinkLetsACopyGoIsTheHosts) {
+  using Call = void (*)(Aaa::Session&, Ptr<Vyx::NboAttrLog::Out> const&);
+  static constexpr std::pair<char const*, Call> calls[] = {
+      {"removing another session's adapter",
+       [](Aaa::Session& other, Ptr<Vyx::NboAttrLog::Out> const& out) {
+         other.vyxNboAttrLogSaDel(out);
+       }},
+      {"unmounting another session's adapter",
+       [](Aaa::Session& other, Ptr<Vyx::NboAttrLog::Out> const& out) {
+         other.vyxNboAttrLogSa(out)->doRemountSelf(nullptr);
+       }},
+  };
+  for (auto const& [name, call] : calls) {
+    SCOPED_TRACE(name);
+    auto const source = makePtr<Aaa::Status>("status");
+    auto const replica = makePtr<Aaa::Status>("status");
+    source->sessionIs(SessionId(1));
+    source->sessionIs(SessionId(2));
+    Connection links;
+    links.replicate(source, replica);
+    Ptr<Aaa::Session> const other = replica->session(SessionId(2));
+    auto const farewell = makePtr<Farewell>();
+    farewell->reaction = [&, call = call] { call(*other, links.standby.demuxer().out()); };
+    farewell->isWeakReferenceIs(true);
+    farewell->isRegisteredNotifieeIs(true);
+    farewell->notifierIs(replica->session(SessionId(1)));
+    source->sessionDel(SessionId(1));
+    source->session(SessionId(2))->ttyIs("vty2");
+    while (!links.standby.closed() && Connection::carry(links.active, links.standby) != 0) {
+    }
+    EXPECT_TRUE(links.standby.closed());
+    Connection again;
+    again.replicate(source, replica);
+    EXPECT_EQ(difference(source, replica), "");
+  }
 }
 
 /// The number of adapters at each end, which must agree once the links are silent.

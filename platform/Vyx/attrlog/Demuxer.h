@@ -5,6 +5,7 @@
 #include <Vyx/attrlog/RecordBuffer.h>
 #include <Vyx/attrlog/StateAdapter.h>
 #include <Vyx/collections/HashMap.h>
+#include <Vyx/core/OwnCall.h>
 
 #include <utility>
 
@@ -21,21 +22,10 @@ public:
 
   /// Marks, for its scope, what the library itself takes off the stream. An unmount or a removal
   /// of an adapter outside such a scope is the host's, and closes the link: the peer would never
-  /// learn of it.
-  class OwnUnmount {
+  /// learn of it. So is one that a hook makes while an entity ends, though within the scope.
+  class OwnUnmount : OwnCall {
   public:
-    explicit OwnUnmount(Demuxer* demuxer)
-        : demuxer_(demuxer), before_(demuxer && std::exchange(demuxer->ownUnmount_, true)) {}
-    OwnUnmount(OwnUnmount const&) = delete;
-    OwnUnmount& operator=(OwnUnmount const&) = delete;
-    ~OwnUnmount() {
-      if (demuxer_)
-        demuxer_->ownUnmount_ = before_;
-    }
-
-  private:
-    Demuxer* demuxer_;
-    bool before_;
+    explicit OwnUnmount(Demuxer const* demuxer) : OwnCall(demuxer) {}
   };
 
   explicit Demuxer(Side side, std::size_t bufferBytes = Out::defaultBufferBytes,
@@ -82,7 +72,7 @@ public:
   /// Drops an adapter so that its entity can be announced anew, and owes all references again.
   void retire(Adapter& adapter);
   /// Is the library itself taking an adapter off the stream just now?
-  bool ownUnmount() const { return ownUnmount_; }
+  bool ownUnmount() const { return OwnCall::by(this); }
 
   // For the writer
 
@@ -143,7 +133,6 @@ private:
   /// Has an entity of one mount ever named one of another?
   bool mountsAreEntangled_ = false;
   bool referencesOwed_ = false;
-  bool ownUnmount_ = false;
   Ptr<Out> out_;
   Ptr<In> in_;
   Adapter* addressee_ = nullptr;
