@@ -470,6 +470,50 @@ TEST_F(StateAdapter, BoundElsewhereOnAStreamOfNoLinkLeavesIt) {
   }
 }
 
+/// A state adapter of a class of its own, which writes and applies nothing.
+struct ForeignAdapter : Vyx::Entity::VyxNboAttrLogSa {
+  explicit ForeignAdapter(Vyx::Ptr<Vyx::NboAttrLog::Out> const& out)
+      : VyxNboAttrLogSa(Vyx::Flag::weakHold, 1, out, nullptr) {}
+  Vyx::AttributeId handleAttrFlowOut(Vyx::AttributeId) override { return 0; }
+  void freeResyncState(Vyx::Ptr<Vyx::NboAttrLog::FlowOut> const&) override {}
+  void doSerializeOrphan() override {}
+  void handleAttrDeserialization(Vyx::AttributeId, DeserializationOptions, unsigned,
+                                 Vyx::Ptr<Vyx::NboAttrLog::In> const&) override {}
+  Vyx::Ptr<Vyx::NboAttrLog::FlowOut> flowOutIs(Vyx::Ptr<Vyx::NboAttrLog::Out> const&,
+                                               Vyx::ConnectDesc const&, bool,
+                                               Vyx::AttributeId) override {
+    return nullptr;
+  }
+  void doNotification(Vyx::AttributeId, void*) override {}
+  void vyxDoZombieReactors(bool) override {}
+  void resendReferences() override {}
+};
+
+/// The notifiee through which it hears its entity.
+struct ForeignReactor : Config::Notifiee {
+  Vyx::PtrInterface::NotifieeConst* vyxRawReactor() const override { return adapter; }
+  Vyx::Entity::VyxNboAttrLogSa* adapter = nullptr;
+};
+
+// Mounting the entity replaces an adapter of another class, as the library's own removal.
+TEST_F(StateAdapter, AMountReplacesAnAdapterOfAnotherClassAndLeavesTheLinkOpen) {
+  auto const foreign = makePtr<ForeignAdapter>(out);
+  auto const reactor = makePtr<ForeignReactor>();
+  reactor->adapter = foreign.get();
+  foreign->notifierIs(config);
+  reactor->notifierIs(config);
+  reactor->isRegisteredNotifieeIs(true);
+  foreign->vyxOnInit();
+  ASSERT_EQ(config->vyxNboAttrLogSa(out), foreign);
+  auto const adapter = mount(config);
+  EXPECT_NE(adapter, foreign);
+  EXPECT_FALSE(demuxer->closed());
+  EXPECT_EQ(config->vyxNboAttrLogSa(out), adapter);
+  EXPECT_EQ(demuxer->reactorCount(), 1U);
+  config->dscpValueIs(1);
+  EXPECT_RECORDS(drained(), fixed(5, 280, u32(1)));
+}
+
 TEST_F(StateAdapter, ChildrenInheritFlagsAndMayGoUnannouncedTheSecondTime) {
   mount(config, 0x2001c08);
   auto const servers = config->hostgroupIs("a");
