@@ -3,6 +3,7 @@
 #include "tests/support/Comparison.h"
 #include "tests/support/Connection.h"
 #include "tests/support/Raises.h"
+#include "tests/support/Reactor.h"
 #include "tests/support/Recorder.h"
 
 #include <functional>
@@ -222,6 +223,52 @@ TEST(Lifetime, WhatAHookDoesToALinkAsTheLinkLetsACopyGoIsTheHosts) {
     while (!links.standby.closed() && Connection::carry(links.active, links.standby) != 0) {
     }
     EXPECT_TRUE(links.standby.closed());
+    Connection again;
+    again.replicate(source, replica);
+    EXPECT_EQ(difference(source, replica), "");
+  }
+}
+
+// The source still holds a session that it has removed, so its copy lives on at the mirror through
+// the link alone, and ends as the link closes. Its hook then drops the connection, in the middle
+// of whichever call of the host closed it.
+TEST(Lifetime, AHookMayDropTheConnectionWhileAHostsCallClosesIt) {
+  using Adapter = Vyx::Entity::VyxNboAttrLogSa;
+  using Call = void (*)(Aaa::Status&, Adapter&);
+  static constexpr std::pair<char const*, Call> calls[] = {
+      {"binding it to none", [](Aaa::Status&, Adapter& adapter) { adapter.notifierIs(nullptr); }},
+      {"binding its reactor to none",
+       [](Aaa::Status& root, Adapter& adapter) { reactorOf(root, adapter).notifierIs(nullptr); }},
+      {"unregistering its reactor",
+       [](Aaa::Status& root, Adapter& adapter) {
+         reactorOf(root, adapter).isRegisteredNotifieeIs(false);
+       }},
+      {"making it a zombie",
+       [](Aaa::Status&, Adapter& adapter) { adapter.vyxDoZombieReactors(true); }},
+      {"removing it", [](Aaa::Status& root,
+                         Adapter& adapter) { root.vyxNboAttrLogSaDel(adapter.nboAttrLogOut()); }},
+      {"unmounting it", [](Aaa::Status&, Adapter& adapter) { adapter.doRemountSelf(nullptr); }},
+  };
+  for (auto const& [name, call] : calls) {
+    SCOPED_TRACE(name);
+    auto const source = makePtr<Aaa::Status>("status");
+    auto const replica = makePtr<Aaa::Status>("status");
+    Ptr<Aaa::Session> const held = source->sessionIs(SessionId(1));
+    auto links = std::make_unique<Connection>();
+    links->replicate(source, replica);
+    auto const farewell = makePtr<Farewell>();
+    farewell->reaction = [&links] { links = nullptr; };
+    farewell->isWeakReferenceIs(true);
+    farewell->isRegisteredNotifieeIs(true);
+    farewell->notifierIs(replica->session(SessionId(1)));
+    source->sessionDel(SessionId(1));
+    links->drain();
+    ASSERT_EQ(replica->session(SessionId(1)), nullptr);
+    ASSERT_NE(farewell->notifier(), nullptr);
+
+    Ptr<Adapter> const adapter = replica->vyxNboAttrLogSa(links->standby.demuxer().out());
+    call(*replica, *adapter);
+    EXPECT_EQ(links, nullptr);
     Connection again;
     again.replicate(source, replica);
     EXPECT_EQ(difference(source, replica), "");

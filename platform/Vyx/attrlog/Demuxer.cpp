@@ -15,6 +15,7 @@ Demuxer::Demuxer(Side side, std::size_t bufferBytes, String8 peerName)
 Demuxer::~Demuxer() { close(); }
 
 void Demuxer::close() noexcept {
+  Hold const hold(*this); // a copy that ends here may run a hook that drops the link
   closed_ = true;
   out_->readyIs(false);
   // A copy that ends here may still tell its notifiees, who must not find a half-open stream.

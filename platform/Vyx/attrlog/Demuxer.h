@@ -22,7 +22,9 @@ public:
 
   /// Marks, for its scope, what the library itself takes off the stream. An unmount or a removal
   /// of an adapter outside such a scope is the host's, and closes the link: the peer would never
-  /// learn of it. So is one that a hook makes while an entity ends, though within the scope.
+  /// learn of it. So is one that a hook makes while an entity ends, though within the scope; but
+  /// what a host's own overrides of an adapter's virtual members do within it counts as the
+  /// library's.
   class OwnUnmount : OwnCall {
   public:
     explicit OwnUnmount(Demuxer const* demuxer) : OwnCall(demuxer) {}
