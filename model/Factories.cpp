@@ -45,3 +45,4 @@ Ptr<CounterConfig> counterConfigFactory(Name name) {
 // vtables have their home in the library, whichever the compiler.
 #define INSTANTIATE(Space, Class, TABLE) template class Vyx::NotifieeConstOf<Space::Class>;
 AAA_ENTITIES(INSTANTIATE)
+#undef INSTANTIATE

@@ -4,7 +4,6 @@
 #include "tests/support/Reactor.h"
 
 #include <random>
-#include <stdexcept>
 #include <vector>
 
 /// The same numbers from the same seed, with any standard library and at either word size.

@@ -7,8 +7,6 @@
 #include <Vyx/collections/HashMap.h>
 #include <Vyx/core/OwnCall.h>
 
-#include <utility>
-
 namespace Vyx::NboAttrLog {
 
 /// One end of a stream. It owns the adapters that are mounted there, hands each arriving record to
