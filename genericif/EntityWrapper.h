@@ -3,6 +3,7 @@
 #include "genericif/Adapter.h"
 #include "genericif/Position.h"
 
+#include <Vyx/core/detail/FrameworkKeys.h>
 #include <Vyx/reflect/GenericIfEntity.h>
 
 namespace Aaa {
@@ -42,6 +43,7 @@ public:
   }
   /// The entity is being destroyed, which only a wrapper that was made weak can witness.
   void onEntityGone() { forgetNotifier(); }
+  using GenericIfEntity::onZeroReferences; // its adapter passes it on
 
   void hasNotificationActiveIs(bool active) final {
     if (active == hasNotificationActive())
@@ -53,7 +55,7 @@ public:
     if (zombie == vyxMarkedForDeletion())
       return;
     adapter_->vyxDoZombieReactors(zombie);
-    vyxMarkedForDeletionIs(zombie);
+    vyxMarkedForDeletionIs(Vyx::frameworkKey(), zombie);
   }
 
   // Requests

@@ -1,8 +1,10 @@
 // The type objects and their accessors.
 #include "registry/ModelFile.h"
+
 #include "registry/MountChild.h"
 #include "registry/Traits.h"
 #include "registry/Wrappers.h"
+#include <Vyx/core/detail/FrameworkKeys.h>
 
 namespace Aaa {
 namespace {
@@ -69,7 +71,7 @@ public:
   if (slot)
     return;
   slot = make();
-  slot->referencesLeak();
+  slot->referencesLeak(Vyx::frameworkKey());
   if (VyxType* const supertype = slot->supertype())
     supertype->derivedTypeQEnq(slot);
 }

@@ -26,7 +26,7 @@ Ptr<AnyAdapter> mountChild(A attr, AnyAdapter const& parent, Vyx::NotifieeFlags 
   Ptr<AnyAdapter> adapter = adapterOn(out, child);
   if (adapter && adapter->isOrphan()) {
     // The peer's copy has no parent and cannot get one: the child must arrive as a new entity.
-    adapter->streamDemuxer()->retire(*std::exchange(adapter, nullptr));
+    adapter->streamDemuxer()->retire(Vyx::frameworkKey(), *std::exchange(adapter, nullptr));
   }
   if (adapter) {
     adapter->vyx_bitSet().notificationFlagsIs(flags);
@@ -34,7 +34,7 @@ Ptr<AnyAdapter> mountChild(A attr, AnyAdapter const& parent, Vyx::NotifieeFlags 
       announce(attr, parent, child, adapter->entityId());
     return adapter;
   }
-  adapter = child.vyxNboAttrLogSaIs(flags, word, out, owner);
+  adapter = AnyAdapter::of(child.vyxNboAttrLogSaIs(Vyx::frameworkKey(), flags, word, out, owner));
   adapter->vyxOnInit();
   try {
     announce(attr, parent, child, adapter->entityId());
@@ -46,10 +46,13 @@ Ptr<AnyAdapter> mountChild(A attr, AnyAdapter const& parent, Vyx::NotifieeFlags 
 }
 
 /// Takes the child and its descendants off `out`, and answers its adapter; empty if it had none.
+/// The parent's unmount takes them along: if that unmount was the host's, it has closed the link,
+/// and no child is left on the stream.
 template <class Child> Ptr<AnyAdapter> unmountChild(OutPtr const& out, Ptr<Child> const& child) {
   Ptr<AnyAdapter> adapter = out && child ? adapterOn(out, *child) : nullptr;
   if (!adapter || adapter->isOrphan())
     return nullptr; // an orphan belongs to the mount that named it
+  AnyAdapter::OwnUnmount const own(*adapter);
   adapter->doRemountSelf(nullptr);
   return adapter;
 }

@@ -111,7 +111,7 @@ template <class X>
 void StateAdapter<X>::handleAttrDeserialization(AttributeId id, DeserializationOptions,
                                                 unsigned count, Ptr<In> const& in) {
   namespace RecordId = Vyx::NboAttrLog::RecordId;
-  Ptr<In> const& source = in || !nboAttrLogOut() ? in : nboAttrLogOut()->reverseLog();
+  Ptr<In> const& source = in || !nboAttrLogOut() ? in : reverseLog();
   if (!source || !rawNotifier())
     return;
   Hold const keep(entity());
@@ -166,12 +166,12 @@ Ptr<AnyAdapter> mount(X& entity, Vyx::NotifieeFlags flags, unsigned word,
                       Vyx::ValidPtr<Out> const& out, Vyx::PtrInterface* owner) {
   using Named = typename X::VyxNboAttrLogSa;
   Vyx::PtrInterface::Hold const keep(entity);
-  if (Ptr<AnyAdapter> present = entity.vyxNboAttrLogSa(out)) {
+  if (Ptr<AnyAdapter> present = AnyAdapter::of(entity.vyxNboAttrLogSa(out))) {
     if (dynamic_cast<Named*>(present.get())) {
       present->vyx_bitSet().notificationFlagsIs(flags);
       return present;
     }
-    Vyx::NboAttrLog::Demuxer::OwnUnmount const own(Vyx::demuxFor(out->reverseLog().get()));
+    AnyAdapter::OwnUnmount const own(*present);
     entity.vyxNboAttrLogSaDel(out);
   }
   return Vyx::makePtr<Named>(flags, &entity, word, out, owner);

@@ -137,7 +137,8 @@
   };                                                                                               \
                                                                                                    \
   Vyx::ValidPtr<Vyx::Entity::VyxNboAttrLogSa> X::vyxNboAttrLogSaIs(                                \
-      Vyx::NotifieeFlags flags, unsigned word, Aaa::OutPtr const& out, Vyx::PtrInterface* owner) { \
+      Vyx::FrameworkKey, Vyx::NotifieeFlags flags, unsigned word, Aaa::OutPtr const& out,          \
+      Vyx::PtrInterface* owner) {                                                                  \
     return Aaa::AttrLog::mount(*this, flags, word, out, owner);                                    \
   }                                                                                                \
   template bool Aaa::mountChild<X>(Vyx::VyxAttr const&, Vyx::PtrInterface*, Aaa::OutPtr const&);

@@ -50,7 +50,7 @@ public:
       return;
     Hold const keep(*this); // silenced, it closes the stream, which may have held it alone
     reactor_->vyxDoZombieReactors(zombie);
-    vyxMarkedForDeletionIs(zombie);
+    vyxMarkedForDeletionIs(Vyx::frameworkKey(), zombie);
   }
   void doRemountSelf(OutPtr const& out) override;
   void resendReferences() override;

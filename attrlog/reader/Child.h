@@ -15,7 +15,8 @@ template <Notifying A> void removeForPeer(A, AdapterOf<A>& adapter, auto const&.
   // A child that something still names lives on, and must not stay mute.
   if constexpr (Owning<A>)
     if (removed && adapter.nboAttrLogOut())
-      if (Ptr<AnyAdapter> const child = removed->vyxNboAttrLogSa(adapter.nboAttrLogOut()))
+      if (Ptr<AnyAdapter> const child =
+              AnyAdapter::of(removed->vyxNboAttrLogSa(adapter.nboAttrLogOut())))
         child->vyx_bitSet().clear(Flag::resyncMark);
 }
 
@@ -81,7 +82,7 @@ template <Is<Kind::Children> A> void read(A attr, AdapterOf<A>& adapter, Record 
       throw; // from a notifiee: the child is bound already, and its id is spent
     child = replaceChild(attr, adapter, arguments, key);
   }
-  child->vyxMarkedForDeletionIs(false);
+  child->vyxMarkedForDeletionIs(Vyx::frameworkKey(), false);
   tellOwner(adapter, Mode::data);
 }
 

@@ -66,7 +66,7 @@ void Record::skipTo(std::size_t target, char const* what) const {
 std::uint32_t Record::readEnumerator(std::size_t enumerators) const {
   std::uint32_t const number = in_->nextU32();
   if (auto* const demuxer = adapter_.streamDemuxer(); demuxer && number >= enumerators)
-    demuxer->unknownEnumsInc(1);
+    demuxer->unknownEnumsInc(Vyx::frameworkKey(), 1);
   return number;
 }
 

@@ -9,7 +9,7 @@ namespace Aaa::AttrLog {
 /// A child carries the mark on its adapter, any other member on its entry.
 template <class Member> void markStale(OutPtr const& out, Member& member) {
   if constexpr (!ModelEntity<Member>)
-    member.vyxMarkedForDeletionIs(true);
+    member.vyxMarkedForDeletionIs(Vyx::frameworkKey(), true);
   else if (auto const adapter = adapterOn(out, member))
     adapter->vyx_bitSet().set(Flag::resyncMark);
 }

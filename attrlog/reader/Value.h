@@ -24,7 +24,7 @@ template <class T> T readChecked(Record const& record) {
 /// setter, or a notifiee's exception would leave the new value to be swept.
 template <Keyed A> void keep(A, typename A::Collection const& members, typename A::Key const& key) {
   if (auto const* const entry = members.find(key))
-    entry->vyxMarkedForDeletionIs(false);
+    entry->vyxMarkedForDeletionIs(Vyx::frameworkKey(), false);
 }
 
 template <Is<Kind::Scalar, Kind::Hidden> A>

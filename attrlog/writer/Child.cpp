@@ -7,9 +7,9 @@ void bindChild(AnyAdapter const& parent, Vyx::Entity& child) {
   Vyx::NboAttrLog::Demuxer* const demuxer = parent.streamDemuxer();
   if (!demuxer)
     Vyx::throwInternalException("the stream has no reverse log to bind a child from");
-  In& in = *out->reverseLog();
-  Ptr<AnyAdapter> const adapter =
-      child.vyxNboAttrLogSaIs(parent.childFlags(), childWord, out, parent.owner());
+  In& in = *parent.reverseLog();
+  Ptr<AnyAdapter> const adapter = AnyAdapter::of(child.vyxNboAttrLogSaIs(
+      Vyx::frameworkKey(), parent.childFlags(), childWord, out, parent.owner()));
   EntityId const id = in.nextEntityId();
   adapter->doEntityIdIs(id, *demuxer);
   if (!parent.entityId().assigned())

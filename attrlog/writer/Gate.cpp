@@ -21,7 +21,8 @@ AnyFlowOut& openFlowOut(AnyAdapter& adapter, AttributeId id) {
   Vyx::NboAttrLog::Demuxer* const demuxer = adapter.streamDemuxer();
   if (!demuxer)
     Vyx::throwInternalException("the stream is full and runs no flow-outs");
-  AnyFlowOut& flowOut = demuxer->createFlowOut(adapter, {}, false, AnyFlowOut::nothingOwed);
+  AnyFlowOut& flowOut =
+      demuxer->createFlowOut(Vyx::frameworkKey(), adapter, {}, false, AnyFlowOut::nothingOwed);
   flowOut.attrIdIs(id);
   return flowOut;
 }

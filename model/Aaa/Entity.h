@@ -65,6 +65,6 @@ protected:
   Vyx::String8 attributeString(Vyx::AttributeId id) const override;                                \
   bool vyxHasAttrLogInterface() const override { return true; }                                    \
   Vyx::ValidPtr<Vyx::Entity::VyxNboAttrLogSa> vyxNboAttrLogSaIs(                                   \
-      Vyx::NotifieeFlags flags, unsigned word, Aaa::OutPtr const& out, Vyx::PtrInterface* owner)   \
-      override;                                                                                    \
+      Vyx::FrameworkKey, Vyx::NotifieeFlags flags, unsigned word, Aaa::OutPtr const& out,          \
+      Vyx::PtrInterface* owner) override;                                                          \
   friend struct Aaa::Schema<X>

@@ -4,6 +4,7 @@
 #include "model/schema/Constraints.h"
 
 #include <Vyx/core/Notification.h>
+#include <Vyx/core/detail/FrameworkKeys.h>
 
 namespace Aaa::Operations {
 
@@ -48,7 +49,7 @@ template <Keyed A> Held<A> remove(A attr, Owner<A>& owner, typename A::Entry* en
     return {};
   owner.vyxCountChange();
   if constexpr (Owning<A>)
-    removed->parentIs(nullptr);
+    removed->parentIs(Vyx::frameworkKey(), nullptr);
   A::announce(owner, removed->fwkKey());
   return heldBy(attr, removed.get());
 }
@@ -124,10 +125,10 @@ template <Is<Kind::Queue> A> void append(A attr, Owner<A>& owner, Held<A> const&
 template <Owning A> Held<A> create(A, Owner<A>& owner, auto const&... arguments) {
   Vyx::PtrInterface::Hold const hold(owner); // a derived class may call this from its constructor
   auto child = Vyx::makePtr<typename A::Value>(arguments...);
-  child->parentAttrIdIs(A::id);
+  child->parentAttrIdIs(Vyx::frameworkKey(), A::id);
   if constexpr (Keyed<A>)
     A::field(owner).insert(*child);
-  child->parentIs(&owner);
+  child->parentIs(Vyx::frameworkKey(), &owner);
   return child;
 }
 
@@ -154,7 +155,7 @@ template <Is<Kind::Child> A> Held<A> keepOrReplace(A attr, Owner<A>& owner, auto
     owner.vyxCountChange();
     if (((present->name() == name) && ...))
       return present;
-    present->parentIs(nullptr);
+    present->parentIs(Vyx::frameworkKey(), nullptr);
   }
   Held<A> child = create(attr, owner, name...);
   A::field(owner).exchange(child);
@@ -166,7 +167,7 @@ template <Is<Kind::Child> A> Held<A> removeChild(A attr, Owner<A>& owner) {
   Held<A> child = A::field(owner).exchange(nullptr);
   if (child) {
     owner.vyxCountChange();
-    child->parentIs(nullptr);
+    child->parentIs(Vyx::frameworkKey(), nullptr);
     notify(attr, owner);
   }
   return child;
@@ -200,8 +201,13 @@ template <class X> void removeChildren(X& entity) noexcept {
 
 template <class X> void tearDown(X& entity) noexcept {
   removeChildren(entity);
-  entity.vyxDissolveNotifiees();
+  entity.vyxDissolveNotifiees(Vyx::frameworkKey());
   removeChildren(entity); // those that a notifiee has added meanwhile
+  AttributesOf<X>::forEach([&]<class A>(A) {
+    if constexpr (Is<A, Kind::Child>)
+      for (auto const& stray : A::field(entity).straysDeq())
+        stray->parentIs(Vyx::frameworkKey(), nullptr);
+  });
 }
 
 } // namespace Aaa::Operations

@@ -2,6 +2,8 @@
 
 #include <Aaa/Entity.h>
 
+#include <Vyx/core/detail/FrameworkKeys.h>
+
 namespace Aaa {
 
 /// A weak notifiee through which an `Owner` hears an entity of type X. The owner holds the relay,
@@ -33,7 +35,7 @@ public:
       return;
     if (this->entity())
       hasNotificationActiveIs(!zombie);
-    this->vyxMarkedForDeletionIs(zombie);
+    this->vyxMarkedForDeletionIs(Vyx::frameworkKey(), zombie);
   }
 
   Vyx::Ptr<Owner const> vyxReactorAdapter() const { return owner_; }

@@ -52,7 +52,7 @@ TEST_F(FlowOutStep, TheStartIdDividesTheAttributes) {
                       beginMarker(3, 273), commitMarker(3, 273), {3, 274, chunk("sh")},
                       beginMarker(3, 276), commitMarker(3, 276), from277[0], from277[1]}}}) {
     // clang-format on
-    demuxer->createFlowOut(*adapter, {}, false, each.start);
+    demuxer->createFlowOut(Vyx::frameworkKey(), *adapter, {}, false, each.start);
     EXPECT_EQ(drained(), each.records) << each.start;
   }
 }
@@ -295,7 +295,8 @@ TEST_F(FlowOutStep, WithoutAFlowOutAFlushWritesEveryChildAndNoMarker) {
   config->authzMethodIs("z");
   config->defaultEnableMethodListIs("e");
   auto const bare = Vyx::makePtr<Vyx::NboAttrLog::Out>(); // runs no flow-outs, and assigns no ids
-  auto const adapter = config->vyxNboAttrLogSaIs(0, 1, bare, nullptr);
+  auto const adapter =
+      AnyAdapter::of(config->vyxNboAttrLogSaIs(Vyx::frameworkKey(), 0, 1, bare, nullptr));
   adapter->vyxOnInit();
   adapter->vyxInstantiateSerialize();
   EXPECT_RECORDS(decode(bare->pending()), syncMode(0, 2), fixed(0, -266),

@@ -91,7 +91,8 @@ TEST(ReadChild, TheOwnerHearsOfAChildOnlyWhenItIsApplied) {
     if (applies)
       status.receive({record});
     else
-      status.present(record, status.link.demuxer().out()->reverseLog());
+      status.present(
+          record, status.link.demuxer().out(Vyx::frameworkKey())->reverseLog(Vyx::frameworkKey()));
     EXPECT_EQ(owner->mode(), mode) << record << (applies ? " applied" : " read");
   }
 }

@@ -167,7 +167,8 @@ TEST(ReadFromOwnStream, AUseridRecordNeedsAnAccount) {
   status.receive({child(3, 258, text("ann") + u32(42), 5)});
   EXPECT_RAISES(status.present({3, 259, u64(0)}), Vyx::RangeException,
                 "null _userid parameter to mutator for Aaa::Status::userid not allowed\"");
-  status.present({3, 259, u64(5)}, status.link.demuxer().out()->reverseLog());
+  status.present({3, 259, u64(5)},
+                 status.link.demuxer().out(Vyx::frameworkKey())->reverseLog(Vyx::frameworkKey()));
   EXPECT_EQ(status.sent(), (List{{3, -259, u32(42)}}));
 }
 

@@ -38,7 +38,7 @@ TEST_F(RecordLayout, OfTexts) {
   config->shellIs("");
   config->shellIs(full);
   EXPECT_RECORDS(written(), {3, 274, chunk({"a\0b", 3})}, {3, 274}, {3, 274, chunk(full)});
-  EXPECT_EQ(demuxer->flowOuts().size(), 0U);
+  EXPECT_EQ(demuxer->flowOuts(Vyx::frameworkKey()).size(), 0U);
 
   config->shellIs(full + full + "z");
   EXPECT_RECORDS(written(), {3, 274, chunk(full, 32732)});

@@ -1,4 +1,5 @@
 #include "tests/support/Connection.h"
+#include "tests/support/Framework.h"
 
 #include <Aaa.h>
 
@@ -19,14 +20,14 @@ TEST(RemadeChild, ArrivesAsANewOneThoughItsDeletionWasNeverSent) {
     auto const oldGroup = replica->hostgroup("g");
     auto const oldList = replica->defaultLoginMethodList();
 
-    connection.active.demuxer().out()->readyIs(false);
+    connection.active.demuxer().out(Vyx::frameworkKey())->readyIs(false);
     std::vector<Vyx::Ptr<Vyx::Entity>> removed{source->hostgroupDel("g"),
                                                source->defaultLoginMethodListDel()};
     if (!oldOnesLiveOn)
       removed.clear();
     source->hostgroupIs("g");
     source->defaultLoginMethodListIs("d");
-    connection.active.demuxer().out()->readyIs(true);
+    connection.active.demuxer().out(Vyx::frameworkKey())->readyIs(true);
     connection.drain();
 
     EXPECT_NE(replica->hostgroup("g"), oldGroup);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tests/support/Framework.h"
 #include "tests/support/Raises.h"
 #include "tests/support/Records.h"
 
@@ -13,7 +14,8 @@
 /// 5, 7 and so on.
 class Sender {
 public:
-  using Adapter = Vyx::Entity::VyxNboAttrLogSa;
+  /// The library's own view of its adapters.
+  using Adapter = AnyAdapter;
   using Demuxer = Vyx::NboAttrLog::Demuxer;
 
   /// The room that a record needs, and that which a text needs outside a step.
@@ -24,12 +26,12 @@ public:
 
   explicit Sender(std::size_t bufferBytes = 0x40000)
       : demuxer(Vyx::makePtr<Demuxer>(Vyx::NboAttrLog::Side::first, bufferBytes)),
-        out(demuxer->out()) {}
+        out(demuxer->out(Vyx::frameworkKey())) {}
 
   /// Mounts the entity alone, as if the peer knew its values.
   Vyx::Ptr<Adapter> mount(Vyx::Ptr<Vyx::Entity> const& entity, std::uint32_t flags = 0) const {
-    Vyx::Ptr<Adapter> adapter =
-        entity->vyxNboAttrLogSaIs(flags | Vyx::Flag::weakHold, 1, out, nullptr);
+    Vyx::Ptr<Adapter> adapter = Adapter::of(entity->vyxNboAttrLogSaIs(
+        Vyx::frameworkKey(), flags | Vyx::Flag::weakHold, 1, out, nullptr));
     adapter->vyxOnInit();
     return adapter;
   }
@@ -57,7 +59,7 @@ public:
     Records::List all = written();
     for (Records::List more; all.size() < 100'000 && !(more = stepped()).empty();)
       all.insert(all.end(), more.begin(), more.end());
-    EXPECT_EQ(demuxer->flowOuts().size(), 0U);
+    EXPECT_EQ(demuxer->flowOuts(Vyx::frameworkKey()).size(), 0U);
     return all;
   }
 

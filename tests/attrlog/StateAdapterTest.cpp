@@ -15,10 +15,11 @@ using StateAdapter = SenderTest;
 TEST_F(StateAdapter, ASecondMountOnlyMergesTheFlags) {
   auto const adapter = mount(config, 0x8);
   EXPECT_EQ(adapter->vyx_bitSet().value(), 0x4100048U);
-  EXPECT_EQ(config->vyxNboAttrLogSaIs(0x9600044, 1, out, nullptr).get(), adapter.get());
+  EXPECT_EQ(config->vyxNboAttrLogSaIs(Vyx::frameworkKey(), 0x9600044, 1, out, nullptr).get(),
+            adapter.get());
   EXPECT_EQ(adapter->vyx_bitSet().value(), 0xc100044U);
-  EXPECT_RAISES(config->vyxNboAttrLogSaIs(0, 1, nullptr, nullptr), Vyx::RangeException,
-                "null ValidPtr");
+  EXPECT_RAISES(config->vyxNboAttrLogSaIs(Vyx::frameworkKey(), 0, 1, nullptr, nullptr),
+                Vyx::RangeException, "null ValidPtr");
   EXPECT_EQ(config->notifiees().count(), 1U);
   EXPECT_RECORDS(written());
 }
@@ -42,7 +43,7 @@ TEST_F(StateAdapter, IsFoundByItsStreamAndHearsBeforeAnyObserver) {
 TEST_F(StateAdapter, OnAStreamWithoutADemuxerTheLookupStopsAtTheFirstOtherAdapter) {
   auto const bare = makePtr<Vyx::NboAttrLog::Out>();
   auto const mountBare = [&] {
-    return config->vyxNboAttrLogSaIs(Vyx::Flag::weakHold, 1, bare, nullptr);
+    return config->vyxNboAttrLogSaIs(Vyx::frameworkKey(), Vyx::Flag::weakHold, 1, bare, nullptr);
   };
   auto const first = mountBare();
   EXPECT_EQ(config->vyxNboAttrLogSa(bare), first);
@@ -56,9 +57,11 @@ TEST_F(StateAdapter, OnAStreamWithoutADemuxerTheLookupStopsAtTheFirstOtherAdapte
 
 TEST_F(StateAdapter, TheLibrarysOwnRemovalMakesOnlyTheDemuxerForgetIt) {
   auto adapter = mount(config);
-  Demuxer::OwnUnmount const own(demuxer.get());
-  EXPECT_EQ(config->vyxNboAttrLogSaDel(makePtr<Vyx::NboAttrLog::Out>()), nullptr);
-  EXPECT_EQ(config->vyxNboAttrLogSaDel(out), adapter);
+  {
+    Adapter::OwnUnmount const own(*adapter);
+    EXPECT_EQ(config->vyxNboAttrLogSaDel(makePtr<Vyx::NboAttrLog::Out>()), nullptr);
+    EXPECT_EQ(config->vyxNboAttrLogSaDel(out), adapter);
+  }
   EXPECT_EQ(demuxer->reactorCount(), 0U);
   EXPECT_EQ(config->vyxNboAttrLogSa(out), adapter);
   EXPECT_FALSE(demuxer->closed());
@@ -94,28 +97,29 @@ TEST_F(StateAdapter, RemovalByTheHostClosesTheStream) {
 TEST_F(StateAdapter, FindsAnotherOfItsChannelOnAStreamThatSharesIds) {
   auto const owner = makePtr<Adapter::Owner>();
   auto const mountOwned = [&](Sender const& sender) {
-    return config->vyxNboAttrLogSaIs(Vyx::Flag::weakHold, 1, sender.out, owner.get());
+    return config->vyxNboAttrLogSaIs(Vyx::frameworkKey(), Vyx::Flag::weakHold, 1, sender.out,
+                                     owner.get());
   };
   Sender same;
   Sender foreign;
-  Vyx::Ptr<Adapter> const own = mountOwned(*this);
-  Vyx::Ptr<Adapter> const sibling = mountOwned(same);
+  Vyx::Ptr<Adapter> const own = Adapter::of(mountOwned(*this));
+  Vyx::Ptr<Adapter> const sibling = Adapter::of(mountOwned(same));
   own->vyxOnInit();
   foreign.mount(config);
   for (Sender const* each : {static_cast<Sender*>(this), &same, &foreign})
-    each->out->reverseLog()->sharesEntityIdsIs(true);
+    each->out->reverseLog(Vyx::frameworkKey())->sharesEntityIdsIs(true);
   EXPECT_EQ(config->vyxNboAttrLogSaForMsgChannel(own), nullptr) << "the sibling has no id yet";
   sibling->vyxOnInit();
   EXPECT_EQ(config->vyxNboAttrLogSaForMsgChannel(own), sibling);
-  same.out->reverseLog()->sharesEntityIdsIs(false);
+  same.out->reverseLog(Vyx::frameworkKey())->sharesEntityIdsIs(false);
   EXPECT_EQ(config->vyxNboAttrLogSaForMsgChannel(own), nullptr);
 }
 
 TEST_F(StateAdapter, KeepsItsEntityAliveUnlessItsHoldIsWeak) {
   auto entity = countersFactory();
   auto const recorder = record(entity);
-  Vyx::Ptr<Adapter> strong =
-      entity->vyxNboAttrLogSaIs(0, 1, makePtr<Vyx::NboAttrLog::Out>(), nullptr);
+  Vyx::Ptr<Adapter> strong = Adapter::of(entity->vyxNboAttrLogSaIs(
+      Vyx::frameworkKey(), 0, 1, makePtr<Vyx::NboAttrLog::Out>(), nullptr));
   auto const weak = mount(entity);
   weak->doThis();
   entity = nullptr;
@@ -160,8 +164,9 @@ TEST_F(StateAdapter, ThatHasOutlivedItsEntityDoesNothing) {
 // On a stream without a demultiplexer, so that nothing closes.
 TEST_F(StateAdapter, HearsNothingWhileInactiveOrAZombie) {
   auto const bare = makePtr<Vyx::NboAttrLog::Out>();
-  auto const adapter = config->vyxNboAttrLogSaIs(Vyx::Flag::weakHold, 1, bare, nullptr);
-  adapter->vyxOnInit();
+  auto const adapter =
+      config->vyxNboAttrLogSaIs(Vyx::frameworkKey(), Vyx::Flag::weakHold, 1, bare, nullptr);
+  Adapter::of(adapter)->vyxOnInit();
   adapter->hasNotificationActiveIs(false);
   config->dscpValueIs(1);
   adapter->hasNotificationActiveIs(true);
@@ -264,7 +269,7 @@ TEST_F(StateAdapter, UnmountingReachesEveryDescendantAndNoOtherStream) {
   written(), other.written();
 
   {
-    Demuxer::OwnUnmount const own(demuxer.get());
+    Adapter::OwnUnmount const own(*root);
     root->doRemountSelf(nullptr);
   }
   EXPECT_FALSE(demuxer->closed());
@@ -325,7 +330,8 @@ TEST_F(StateAdapter, ARemountOntoALinksStreamIsRefusedAndChangesNothing) {
 TEST_F(StateAdapter, ARemountOffAnyLinkMovesTheEntityAndLeavesItsChildrenOff) {
   auto const first = makePtr<Vyx::NboAttrLog::Out>();
   auto const second = makePtr<Vyx::NboAttrLog::Out>();
-  auto const root = config->vyxNboAttrLogSaIs(Vyx::Flag::weakHold, 1, first, nullptr);
+  auto const root = Adapter::of(
+      config->vyxNboAttrLogSaIs(Vyx::frameworkKey(), Vyx::Flag::weakHold, 1, first, nullptr));
   root->vyxOnInit();
   auto const servers = config->hostgroupIs("a");
   first->consume(first->pending().size());
@@ -341,14 +347,14 @@ TEST_F(StateAdapter, ARemountOffAnyLinkMovesTheEntityAndLeavesItsChildrenOff) {
 // no notice for the life that it leaves, nor for its children's.
 TEST_F(StateAdapter, AnUnmountAfterItsMountClosedWritesNoEndNotice) {
   auto const mount = makePtr<Adapter::Owner>();
-  Vyx::Ptr<Adapter> const root =
-      config->vyxNboAttrLogSaIs(Vyx::Flag::weakHold, 1, out, mount.get());
+  Vyx::Ptr<Adapter> const root = Adapter::of(
+      config->vyxNboAttrLogSaIs(Vyx::frameworkKey(), Vyx::Flag::weakHold, 1, out, mount.get()));
   root->vyxOnInit();
   config->hostgroupIs("a");
   EXPECT_RECORDS(written(), child(3, 276, text("a"), 5));
   mount->close();
   {
-    Demuxer::OwnUnmount const own(demuxer.get());
+    Adapter::OwnUnmount const own(*root);
     root->doRemountSelf(nullptr);
   }
   EXPECT_FALSE(demuxer->closed());
@@ -441,7 +447,7 @@ TEST_F(StateAdapter, ThePairMovedOrSilencedByAHostThatHoldsNothingEndsTogether) 
 TEST_F(StateAdapter, ItsReactorToldOfZeroReferencesByAHostThatHoldsNothingReadsNothingFreed) {
   Sender sender;
   sender.mount(config);
-  config->notifiees().first()->onZeroReferences();
+  zeroReferencesOf(*config->notifiees().first());
   EXPECT_TRUE(config->notifiees().empty());
   EXPECT_RECORDS(sender.drained(), ended(3));
 }
@@ -452,7 +458,8 @@ TEST_F(StateAdapter, BoundElsewhereOnAStreamOfNoLinkLeavesIt) {
   for (Vyx::Ptr<Aaa::Config> const& target : {Vyx::Ptr<Aaa::Config>(), other}) {
     SCOPED_TRACE(target ? "to another entity" : "to none");
     auto const bare = makePtr<Vyx::NboAttrLog::Out>();
-    auto const adapter = config->vyxNboAttrLogSaIs(Vyx::Flag::weakHold, 1, bare, nullptr);
+    auto const adapter = Adapter::of(
+        config->vyxNboAttrLogSaIs(Vyx::frameworkKey(), Vyx::Flag::weakHold, 1, bare, nullptr));
     adapter->vyxOnInit();
     config->hostgroupIs("a");
     bare->consume(bare->pending().size());
@@ -471,9 +478,9 @@ TEST_F(StateAdapter, BoundElsewhereOnAStreamOfNoLinkLeavesIt) {
 }
 
 /// A state adapter of a class of its own, which writes and applies nothing.
-struct ForeignAdapter : Vyx::Entity::VyxNboAttrLogSa {
+struct ForeignAdapter : AnyAdapter {
   explicit ForeignAdapter(Vyx::Ptr<Vyx::NboAttrLog::Out> const& out)
-      : VyxNboAttrLogSa(Vyx::Flag::weakHold, 1, out, nullptr) {}
+      : AnyAdapter(Vyx::Flag::weakHold, 1, out, nullptr) {}
   Vyx::AttributeId handleAttrFlowOut(Vyx::AttributeId) override { return 0; }
   void freeResyncState(Vyx::Ptr<Vyx::NboAttrLog::FlowOut> const&) override {}
   void doSerializeOrphan() override {}
@@ -487,6 +494,8 @@ struct ForeignAdapter : Vyx::Entity::VyxNboAttrLogSa {
   void doNotification(Vyx::AttributeId, void*) override {}
   void vyxDoZombieReactors(bool) override {}
   void resendReferences() override {}
+
+  using AnyAdapter::vyxOnInit;
 };
 
 /// The notifiee through which it hears its entity.
@@ -505,7 +514,7 @@ TEST_F(StateAdapter, AMountReplacesAnAdapterOfAnotherClassAndLeavesTheLinkOpen) 
   reactor->isRegisteredNotifieeIs(true);
   foreign->vyxOnInit();
   ASSERT_EQ(config->vyxNboAttrLogSa(out), foreign);
-  auto const adapter = mount(config);
+  Vyx::Ptr<Adapter::Base> const adapter = mount(config);
   EXPECT_NE(adapter, foreign);
   EXPECT_FALSE(demuxer->closed());
   EXPECT_EQ(config->vyxNboAttrLogSa(out), adapter);
@@ -517,15 +526,15 @@ TEST_F(StateAdapter, AMountReplacesAnAdapterOfAnotherClassAndLeavesTheLinkOpen) 
 TEST_F(StateAdapter, ChildrenInheritFlagsAndMayGoUnannouncedTheSecondTime) {
   mount(config, 0x2001c08);
   auto const servers = config->hostgroupIs("a");
-  EXPECT_EQ(servers->vyxNboAttrLogSa(out)->vyx_bitSet().value(), 0x6100048U);
+  EXPECT_EQ(AnyAdapter::of(servers->vyxNboAttrLogSa(out))->vyx_bitSet().value(), 0x6100048U);
   config->hostgroupNotify("a");
   EXPECT_RECORDS(written(), child(3, 276, text("a"), 5));
 
   // The bit comes from the parent's flags each time, not from those that the child had.
-  config->vyxNboAttrLogSa(out)->vyx_bitSet().clear(Vyx::Flag::noAnnouncement);
+  AnyAdapter::of(config->vyxNboAttrLogSa(out))->vyx_bitSet().clear(Vyx::Flag::noAnnouncement);
   config->hostgroupNotify("a");
   EXPECT_RECORDS(written(), child(3, 276, text("a"), 5));
-  EXPECT_EQ(servers->vyxNboAttrLogSa(out)->vyx_bitSet().value(), 0x4100048U);
+  EXPECT_EQ(AnyAdapter::of(servers->vyxNboAttrLogSa(out))->vyx_bitSet().value(), 0x4100048U);
 }
 
 TEST_F(StateAdapter, TheTypeMountsAChildByTheNameOfItsAttribute) {
@@ -540,7 +549,7 @@ TEST_F(StateAdapter, TheTypeMountsAChildByTheNameOfItsAttribute) {
   EXPECT_RECORDS(written());
   mountBy("account");
   EXPECT_RECORDS(written(), child(3, 258, text("ops") + u32(7), 5));
-  EXPECT_EQ(account->vyxNboAttrLogSa(out)->vyx_bitSet().value(), 0x4100840U);
+  EXPECT_EQ(AnyAdapter::of(account->vyxNboAttrLogSa(out))->vyx_bitSet().value(), 0x4100840U);
 }
 
 TEST_F(StateAdapter, SyncModesSweepOnlyUnderTheInputMark) {
@@ -568,7 +577,9 @@ TEST_F(StateAdapter, UnderTheInputMarkTransactionsMarkChildrenAndSweepAllButSing
   config->hostgroupIs("a");
   auto const named = config->hostgroupIs("b");
   written();
-  auto const adapterOf = [&](Vyx::Entity& child) { return child.vyxNboAttrLogSa(out); };
+  auto const adapterOf = [&](Vyx::Entity& child) {
+    return AnyAdapter::of(child.vyxNboAttrLogSa(out));
+  };
   adapter->vyx_bitSet().set(Vyx::Flag::handlingInput);
   adapter->syncModeIs(Adapter::SyncMode::synchronizing);
   for (Vyx::Entity* const child :

@@ -4,6 +4,7 @@
 #include "tests/faults/Host.h"
 #include "tests/support/Comparison.h"
 #include "tests/support/Connection.h"
+#include "tests/support/Framework.h"
 #include "tests/support/Recorder.h"
 
 #include <gtest/gtest.h>
@@ -301,9 +302,9 @@ TEST_F(UncarriedNotices, AClosingSyncModeThatCannotGrowTheBufferClosesTheLink) {
   links->standby.mirror("late", Vyx::makePtr<Aaa::Status>("late"));
   Connection::carry(links->standby, links->active);
   Connection::carry(links->active, links->standby);
-  ASSERT_EQ(links->active.demuxer().flowOuts().size(), 1U);
+  ASSERT_EQ(links->active.demuxer().flowOuts(Vyx::frameworkKey()).size(), 1U);
   late->sessionDel(SessionId(1));
-  ASSERT_EQ(links->active.demuxer().flowOuts().size(), 0U);
+  ASSERT_EQ(links->active.demuxer().flowOuts(Vyx::frameworkKey()).size(), 0U);
   ASSERT_FALSE(links->active.synced("late"));
   deleteUntilTight();
   expectAFailureToClose([&] { links->active.output(); });

@@ -5,6 +5,7 @@
 #include "tests/faults/FailingAllocator.h"
 #include "tests/faults/Host.h"
 #include "tests/support/Comparison.h"
+#include "tests/support/Framework.h"
 
 #include <gtest/gtest.h>
 
@@ -81,7 +82,7 @@ struct Network {
   /// A link whose adapter was unbound must be closed at that end.
   std::string unboundLinkLeftOpen() const {
     for (auto const& each : unbound)
-      if (each.first->nboAttrLogOut())
+      if (AnyAdapter::of(each.first)->nboAttrLogOut())
         return "an unbound adapter's link is open";
     return "";
   }

@@ -4,6 +4,7 @@
 
 #include <Vyx.h>
 #include <Vyx/core/Notification.h>
+#include <Vyx/core/detail/FrameworkKeys.h>
 
 #include <functional>
 
@@ -25,13 +26,14 @@ struct Bell : Vyx::Entity {
 /// reference and "~" for its own end.
 struct Ear : Vyx::Notifiee<Bell::NotifieeConst> {
   Ear(Log& log, char letter, Ptr<Bell> const& bell, bool forStream = false)
-      : log(log), letter(letter), forStream(forStream) {
+      : log(log), letter(letter) {
+    if (forStream)
+      vyxStreamAdapterIs(Vyx::frameworkKey());
     isRegisteredNotifieeIs(true);
     notifierIs(bell);
   }
   ~Ear() override { log.add(letter, '~'); }
 
-  bool isStreamAdapter() const override { return forStream; }
   void onRing() override { hear(""); }
   void onZeroReferences() override { hear("0"); }
   void onNotificationException(Vyx::AttributeId id) override {
@@ -47,7 +49,6 @@ struct Ear : Vyx::Notifiee<Bell::NotifieeConst> {
 
   Log& log;
   char letter;
-  bool forStream;
   bool rethrows = false;
   std::function<void()> once;
 };
@@ -152,7 +153,7 @@ TEST_F(Notifiee, MayLetGoOfTheLastReferenceToItsNotifier) {
 
 TEST_F(Notifiee, UnlinksItselfEvenWhenMarkedForDeletion) {
   auto const a = ear('a');
-  ear('b')->vyxMarkedForDeletionIs(true);
+  ear('b')->vyxMarkedForDeletionIs(Vyx::frameworkKey(), true);
   ASSERT_EQ(bell->notifiees().count(), 1U);
   auto const c = ear('c');
   EXPECT_EQ(ring(), "b~ a c");

@@ -2,6 +2,7 @@
 #include "tests/support/Raises.h"
 
 #include <Vyx.h>
+#include <Vyx/core/detail/FrameworkKeys.h>
 
 #include <functional>
 #include <thread>
@@ -74,8 +75,8 @@ TEST(Ptr, TheMarksAreNoPartOfTheCount) {
   EXPECT_TRUE(thing->hasNotificationActive());
   EXPECT_FALSE(thing->vyxMarkedForDeletion());
   thing->hasNotificationActiveIs(false);
-  thing->vyxMarkedForDeletionIs(true);
-  thing->vyxMarkedForDeletionIs(true);
+  thing->vyxMarkedForDeletionIs(Vyx::frameworkKey(), true);
+  thing->vyxMarkedForDeletionIs(Vyx::frameworkKey(), true);
   EXPECT_FALSE(thing->hasNotificationActive());
   EXPECT_TRUE(thing->vyxMarkedForDeletion());
   EXPECT_EQ(thing->references(), 1U);

@@ -5,6 +5,7 @@
 #include "tests/replication/Mutator.h"
 #include "tests/support/Comparison.h"
 #include "tests/support/Connection.h"
+#include "tests/support/Framework.h"
 #include "tests/support/Raises.h"
 
 #include <functional>
@@ -220,7 +221,7 @@ struct Scene {
   Ptr<Vyx::NboAttrLog::Out> otherLinksStream() const {
     Chain::Hop const& other = &hop == &chain.hops.back() ? chain.hops.front() : chain.hops.back();
     Link const& end = &link == &hop.links->standby ? other.links->standby : other.links->active;
-    return end.demuxer().out();
+    return end.demuxer().out(Vyx::frameworkKey());
   }
 };
 
@@ -243,7 +244,9 @@ void remountOnto(Scene& scene, Ptr<Vyx::NboAttrLog::Out> const& out) {
   scene.adapter->doRemountSelf(out);
 }
 void bindItsReactorElsewhere(Scene& scene) { scene.reactor().notifierIs(scene.elsewhere); }
-void remountOnItsStream(Scene& scene) { remountOnto(scene, scene.link.demuxer().out()); }
+void remountOnItsStream(Scene& scene) {
+  remountOnto(scene, scene.link.demuxer().out(Vyx::frameworkKey()));
+}
 void remountOnAStreamOfNoLink(Scene& scene) { remountOnto(scene, makePtr<Vyx::NboAttrLog::Out>()); }
 
 std::vector<Call> const calls = {

@@ -2,6 +2,7 @@
 #include "tests/support/Allocations.h"
 #include "tests/support/Comparison.h"
 #include "tests/support/Connection.h"
+#include "tests/support/Framework.h"
 #include "tests/support/Raises.h"
 #include "tests/support/Reactor.h"
 #include "tests/support/Recorder.h"
@@ -193,14 +194,14 @@ struct Farewell : Aaa::Session::Notifiee {
 // go. What the host's hooks do to the link while the copy ends is the host's, though the library
 // is unmounting an adapter just then.
 TEST(Lifetime, WhatAHookDoesToALinkAsTheLinkLetsACopyGoIsTheHosts) {
-  using Call = void (*)(Aaa::Session&, Ptr<Vyx::NboAttrLog::Out> const&);
+  using Call = void (*)(Aaa::Session&, Ptr<Vyx::NboAttrLog::Out const> const&);
   static constexpr std::pair<char const*, Call> calls[] = {
       {"removing another session's adapter",
-       [](Aaa::Session& other, Ptr<Vyx::NboAttrLog::Out> const& out) {
+       [](Aaa::Session& other, Ptr<Vyx::NboAttrLog::Out const> const& out) {
          other.vyxNboAttrLogSaDel(out);
        }},
       {"unmounting another session's adapter",
-       [](Aaa::Session& other, Ptr<Vyx::NboAttrLog::Out> const& out) {
+       [](Aaa::Session& other, Ptr<Vyx::NboAttrLog::Out const> const& out) {
          other.vyxNboAttrLogSa(out)->doRemountSelf(nullptr);
        }},
   };
@@ -245,8 +246,10 @@ TEST(Lifetime, AHookMayDropTheConnectionWhileAHostsCallClosesIt) {
        }},
       {"making it a zombie",
        [](Aaa::Status&, Adapter& adapter) { adapter.vyxDoZombieReactors(true); }},
-      {"removing it", [](Aaa::Status& root,
-                         Adapter& adapter) { root.vyxNboAttrLogSaDel(adapter.nboAttrLogOut()); }},
+      {"removing it",
+       [](Aaa::Status& root, Adapter& adapter) {
+         root.vyxNboAttrLogSaDel(AnyAdapter::of(adapter).nboAttrLogOut());
+       }},
       {"unmounting it", [](Aaa::Status&, Adapter& adapter) { adapter.doRemountSelf(nullptr); }},
   };
   for (auto const& [name, call] : calls) {
@@ -349,12 +352,13 @@ TEST(Lifetime, ACopyKeptPastItsMountJoinsTheMountThatNamesItNext) {
   Vyx::Ptr<Vyx::Entity::VyxNboAttrLogSa> const adapter =
       hosts.kept()->vyxNboAttrLogSa(hosts.links.active.demuxer().out());
   ASSERT_NE(adapter, nullptr);
-  EXPECT_EQ(adapter->owner(), nullptr);
+  EXPECT_EQ(AnyAdapter::of(adapter)->owner(), nullptr);
 
   hosts.firstCopy->sessionIs(SessionId(3))->accountIs(hosts.account);
   hosts.links.drain();
-  EXPECT_EQ(adapter->owner(),
-            hosts.first->vyxNboAttrLogSa(hosts.links.active.demuxer().out())->owner());
+  EXPECT_EQ(
+      AnyAdapter::of(adapter)->owner(),
+      AnyAdapter::of(hosts.first->vyxNboAttrLogSa(hosts.links.active.demuxer().out()))->owner());
   hosts.kept()->authenMethodIs("local");
   hosts.links.drain();
   EXPECT_EQ(hosts.account->authenMethod(), "local");
@@ -386,9 +390,9 @@ TEST(Lifetime, ACopyKeptPastItsMountEndsItsFlowOut) {
   Ptr<Aaa::Session> const copy = replica->pidToSession(7);
   copy->remoteUserIs(std::string(200000, 'u'));
   Vyx::NboAttrLog::Demuxer& standby = links.standby.demuxer();
-  ASSERT_EQ(standby.flowOuts().size(), 1U);
+  ASSERT_EQ(standby.flowOuts(Vyx::frameworkKey()).size(), 1U);
   links.standby.unmount("root");
-  EXPECT_EQ(standby.flowOuts().size(), 0U);
+  EXPECT_EQ(standby.flowOuts(Vyx::frameworkKey()).size(), 0U);
   EXPECT_EQ(standby.reactorCount(), 1U);
   EXPECT_NO_THROW(links.drain());
   EXPECT_EQ(adaptersOf(links), std::pair(std::size_t{0}, std::size_t{0}));

@@ -2,6 +2,7 @@
 #include "tests/replication/Mutator.h"
 #include "tests/support/Comparison.h"
 #include "tests/support/Connection.h"
+#include "tests/support/Framework.h"
 #include "tests/support/Raises.h"
 #include "tests/support/Recorder.h"
 
@@ -151,7 +152,7 @@ struct RefusalAtTheFirstLink : testing::Test {
     entity->shellIs(std::string(100000, 's'));
     for (Connection& each : behind) {
       each.active.output();
-      ASSERT_EQ(each.active.demuxer().flowOuts().size(), 1U);
+      ASSERT_EQ(each.active.demuxer().flowOuts(Vyx::frameworkKey()).size(), 1U);
     }
   }
   /// The links behind raise nothing as they drain, and stay open.

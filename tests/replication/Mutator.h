@@ -32,7 +32,7 @@ struct Rebinding {
   /// All but binding to the same entity close the link.
   bool closes() const { return elsewhere != entity || call > bindReactor; }
   void carryOut(Vyx::Entity::VyxNboAttrLogSa& adapter,
-                Vyx::Ptr<Vyx::NboAttrLog::Out> const& stream) const {
+                Vyx::Ptr<Vyx::NboAttrLog::Out const> const& stream) const {
     switch (call) {
     case bindAdapter: return adapter.notifierIs(elsewhere);
     case bindReactor: return reactorOf(*entity, adapter).notifierIs(elsewhere);

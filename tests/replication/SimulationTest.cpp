@@ -7,6 +7,7 @@
 #include "tests/replication/Seeds.h"
 #include "tests/support/Comparison.h"
 #include "tests/support/Connection.h"
+#include "tests/support/Framework.h"
 
 #include <gtest/gtest.h>
 
@@ -228,7 +229,7 @@ private:
     EXPECT_EQ(comparison.difference(), "");
     for (Link const* const link : {&wire.links->active, &wire.links->standby}) {
       EXPECT_FALSE(link->closed());
-      EXPECT_EQ(link->demuxer().flowOuts().size(), 0U);
+      EXPECT_EQ(link->demuxer().flowOuts(Vyx::frameworkKey()).size(), 0U);
       EXPECT_EQ(link->demuxer().flowInCount(), 0U);
     }
     EXPECT_EQ(wire.links->active.demuxer().reactorCount(),

@@ -1,6 +1,7 @@
 // A link whose peer is played by the test, record by record.
 #pragma once
 
+#include "tests/support/Framework.h"
 #include "tests/support/Recorder.h"
 #include "tests/support/Records.h"
 
@@ -29,8 +30,9 @@ struct ScriptedPeer {
     receive({{0, 2, number + u64(id) + u8(writable)}});
   }
 
-  Vyx::Entity::VyxNboAttrLogSa& adapter(std::uint64_t id) const {
-    return *Vyx::ValidPtr<Vyx::Entity::VyxNboAttrLogSa>(link.demuxer().reactor(Vyx::EntityId(id)));
+  AnyAdapter& adapter(std::uint64_t id) const {
+    return AnyAdapter::of(
+        *Vyx::ValidPtr<Vyx::Entity::VyxNboAttrLogSa>(link.demuxer().reactor(Vyx::EntityId(id))));
   }
   std::size_t flowIns() const { return link.demuxer().flowInCount(); }
 

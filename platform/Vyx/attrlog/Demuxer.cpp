@@ -1,7 +1,10 @@
 // The adapter table and the sending side. DemuxerInput.cpp holds the receiving side.
 #include <Vyx/attrlog/Demuxer.h>
 
+#include <Vyx/core/detail/FrameworkKeys.h>
+
 #include <algorithm>
+#include <exception>
 #include <new>
 
 namespace Vyx::NboAttrLog {
@@ -9,7 +12,7 @@ namespace Vyx::NboAttrLog {
 Demuxer::Demuxer(Side side, std::size_t bufferBytes, String8 peerName)
     : out_(makePtr<Out>(bufferBytes, std::move(peerName))), in_(makePtr<In>()), ids_(side) {
   in_->demuxer_ = this;
-  out_->reverseLogIs(in_);
+  out_->reverseLogIs(frameworkKey(), in_);
 }
 
 Demuxer::~Demuxer() { close(); }
@@ -33,6 +36,8 @@ void Demuxer::close() noexcept {
 }
 
 void Demuxer::closeIfAllocationFailed() noexcept {
+  if (!std::current_exception())
+    return; // a host's call outside a handler
   try {
     throw;
   } catch (std::bad_alloc const&) {
@@ -42,12 +47,12 @@ void Demuxer::closeIfAllocationFailed() noexcept {
   }
 }
 
-void Demuxer::reactorIs(StreamAdapter& adapter, EntityId id) {
+void Demuxer::reactorIs(FrameworkKey, StreamAdapter& adapter, EntityId id) {
   Ptr<Adapter> const newcomer = static_cast<Adapter*>(&adapter);
   if (Adapter* const previous = reactor(id))
     previous->withdraw();
   if (reactor(adapter.entityId_) == &adapter)
-    reactorDel(adapter.entityId_);
+    adapters_.remove(&static_cast<Adapter&>(adapter));
   adapter.entityId_ = adapter.filedUnder_ = id;
   adapters_.insert(*newcomer);
   if (ids_.isPeers(id)) {
@@ -56,12 +61,11 @@ void Demuxer::reactorIs(StreamAdapter& adapter, EntityId id) {
   }
 }
 
-void Demuxer::unmount(Adapter& root) {
-  OwnUnmount const own(this);
+void Demuxer::unmount(FrameworkKey, Adapter& root) {
   Ptr<StreamAdapter::Owner> const mount = root.owner();
   if (mount)
     mount->close();
-  root.doRemountSelf(nullptr);
+  unmountOwn(root);
   // What is left are its orphans, and the children that were removed but live on.
   for (Ptr<Adapter> const& adapter : adapters_)
     if (mount && adapter->owner() == mount.get())
@@ -71,7 +75,7 @@ void Demuxer::unmount(Adapter& root) {
 
 void Demuxer::leaveMount(Adapter& adapter) {
   if (!adapter.vyx_bitSet().any(Flag::unsureMount) || !ids_.isPeers(adapter.entityId()))
-    return adapter.doRemountSelf(nullptr);
+    return unmountOwn(adapter);
   // The peer may have filed the copy under a mount that is still open, and may name it until its
   // notice. It writes nothing meanwhile: the peer may have closed every mount that would take it.
   flowOuts_.end(adapter);
@@ -79,14 +83,18 @@ void Demuxer::leaveMount(Adapter& adapter) {
   adapter.owner_ = nullptr;
 }
 
-void Demuxer::retire(Adapter& adapter) {
-  OwnUnmount const own(this);
-  adapter.doRemountSelf(nullptr);
+void Demuxer::retire(FrameworkKey, Adapter& adapter) {
+  unmountOwn(adapter);
   referencesOwed_ = true;
 }
 
-FlowOut& Demuxer::createFlowOut(StreamAdapter& adapter, ConnectDesc const& route, bool flag,
-                                AttributeId start) {
+void Demuxer::unmountOwn(Adapter& adapter) {
+  StreamAdapter::OwnUnmount const own(adapter);
+  adapter.doRemountSelf(nullptr);
+}
+
+FlowOut& Demuxer::createFlowOut(FrameworkKey, StreamAdapter& adapter, ConnectDesc const& route,
+                                bool flag, AttributeId start) {
   if (adapter.flowOut())
     adapter.flowOut()->owe(start, FlowOut::nothingOwed);
   else
@@ -105,7 +113,7 @@ void Demuxer::drain() {
   flowOuts_.run(*out_);
 }
 
-void Demuxer::sendEndNotice(StreamAdapter const& adapter) {
+void Demuxer::sendEndNotice(FrameworkKey, StreamAdapter const& adapter) {
   // The peer may not have learnt yet to which mount an orphan, and what it announced, belongs.
   bool const endsWithMount =
       adapter.owner() && adapter.owner()->closed() && !adapter.vyx_bitSet().any(Flag::unsureMount);
@@ -113,7 +121,7 @@ void Demuxer::sendEndNotice(StreamAdapter const& adapter) {
     writeRecord(out_, {linkAddress, LinkRecordId::entityEnded}, adapter.entityId());
 }
 
-void Demuxer::onReference(Adapter const& referrer, Adapter& target) {
+void Demuxer::onReference(FrameworkKey, Adapter const& referrer, Adapter& target) {
   if (target.isOrphan() && !target.owner()) {
     target.owner_ = referrer.owner_;
     target.vyx_bitSet().notificationFlagsIs(referrer.childFlags().value() | Flag::unsureMount);

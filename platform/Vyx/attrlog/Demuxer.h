@@ -5,12 +5,14 @@
 #include <Vyx/attrlog/RecordBuffer.h>
 #include <Vyx/attrlog/StateAdapter.h>
 #include <Vyx/collections/HashMap.h>
-#include <Vyx/core/OwnCall.h>
+#include <Vyx/core/FrameworkKey.h>
 
 namespace Vyx::NboAttrLog {
 
 /// One end of a stream. It owns the adapters that are mounted there, hands each arriving record to
 /// its addressee, and gives the flow-outs their turns.
+///
+/// The members that take a FrameworkKey are the framework's; the others a host may call.
 ///
 /// The end that assigned an entity id tells the other when the entity ends. Until then the other
 /// end keeps its copy alive, so that the id can be named at any time.
@@ -18,21 +20,13 @@ class VYX_API Demuxer : public PtrInterface {
 public:
   using Adapter = Entity::VyxNboAttrLogSa;
 
-  /// Marks, for its scope, what the library itself takes off the stream. An unmount or a removal
-  /// of an adapter outside such a scope is the host's, and closes the link: the peer would never
-  /// learn of it. So is one that a hook makes while an entity ends, though within the scope; but
-  /// what a host's own overrides of an adapter's virtual members do within it counts as the
-  /// library's.
-  class OwnUnmount : OwnCall {
-  public:
-    explicit OwnUnmount(Demuxer const* demuxer) : OwnCall(demuxer) {}
-  };
-
   explicit Demuxer(Side side, std::size_t bufferBytes = Out::defaultBufferBytes,
                    String8 peerName = {});
   ~Demuxer() override;
 
-  Ptr<Out> const& out() const { return out_; }
+  /// The stream, as a host may see it: to find an entity's adapter on it.
+  Ptr<Out const> out() const { return out_; }
+  Ptr<Out> const& out(FrameworkKey) const { return out_; }
   bool closed() const { return closed_; }
   /// Unmounts everything, without a word to the peer.
   void close() noexcept;
@@ -46,7 +40,8 @@ public:
       throw;
     }
   }
-  /// For a handler: closes the stream if the exception is std::bad_alloc.
+  /// For a handler: closes the stream if the exception is std::bad_alloc. Outside a handler it
+  /// does nothing.
   void closeIfAllocationFailed() noexcept;
 
   /// Applies every record that the bytes complete. A refused record is skipped and its exception
@@ -63,34 +58,32 @@ public:
 
   Adapter* reactor(EntityId id) const { return adapters_.find(id); }
   std::size_t reactorCount() const { return adapters_.size(); }
-  EntityId newEntityId() { return ids_.assign(); }
+  EntityId newEntityId(FrameworkKey) { return ids_.assign(); }
   /// Files the adapter under `id`, in place of whatever is filed there.
-  void reactorIs(StreamAdapter& adapter, EntityId id);
-  Ptr<Adapter> reactorDel(EntityId id) { return adapters_.remove(reactor(id)); }
+  void reactorIs(FrameworkKey, StreamAdapter& adapter, EntityId id);
+  Ptr<Adapter> reactorDel(FrameworkKey, EntityId id) { return adapters_.remove(reactor(id)); }
   /// Closes the root's mount and drops every adapter that belongs to it.
-  void unmount(Adapter& root);
+  void unmount(FrameworkKey, Adapter& root);
   /// Drops an adapter so that its entity can be announced anew, and owes all references again.
-  void retire(Adapter& adapter);
-  /// Is the library itself taking an adapter off the stream just now?
-  bool ownUnmount() const { return OwnCall::by(this); }
+  void retire(FrameworkKey, Adapter& adapter);
 
   // For the writer
 
-  FlowOutQueue& flowOuts() { return flowOuts_; }
+  FlowOutQueue& flowOuts(FrameworkKey) { return flowOuts_; }
   /// The adapter's flow-out, opened if need be, now also owing the attributes from `start` on.
-  FlowOut& createFlowOut(StreamAdapter& adapter, ConnectDesc const& route, bool flag,
+  FlowOut& createFlowOut(FrameworkKey, StreamAdapter& adapter, ConnectDesc const& route, bool flag,
                          AttributeId start);
   /// Tells the peer that the adapter's id has ended, if that is this end's duty.
-  void sendEndNotice(StreamAdapter const& adapter);
+  void sendEndNotice(FrameworkKey, StreamAdapter const& adapter);
   /// A record of `referrer` names `target`. A new orphan joins the mount that names it first.
-  void onReference(Adapter const& referrer, Adapter& target);
+  void onReference(FrameworkKey, Adapter const& referrer, Adapter& target);
   /// Is the entity closed to the peer's changes, whichever mount names it?
   virtual bool isGuarded(Entity const&) const { return false; }
 
   // For the reader
 
   /// The entity that a record names; null for 0.
-  Entity* entity(EntityId id);
+  Entity* entity(FrameworkKey, EntityId id);
   /// Raises AttrLogEntityException unless the peer may announce a child under `id` in the place
   /// of `present`, which may be null.
   void checkAnnouncement(Entity const* present, EntityId id) const;
@@ -101,7 +94,7 @@ public:
   std::size_t flowInCount() const;
   /// How many numbers outside their enumeration have arrived.
   std::uint64_t unknownEnums() const { return unknownEnums_; }
-  void unknownEnumsInc(std::uint32_t count) { unknownEnums_ += count; }
+  void unknownEnumsInc(FrameworkKey, std::uint32_t count) { unknownEnums_ += count; }
 
 protected:
   /// Takes the records for the link that the demultiplexer does not know itself.
@@ -115,6 +108,8 @@ protected:
 
 private:
   void drain();
+  /// Takes the adapter off the stream on the library's own behalf.
+  void unmountOwn(Adapter& adapter);
   /// Takes an adapter off a mount that has closed. One whose id the peer assigned and whose mount
   /// the peer may see otherwise stays, under no mount, until the peer's notice ends it.
   void leaveMount(Adapter& adapter);

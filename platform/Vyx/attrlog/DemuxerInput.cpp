@@ -1,6 +1,8 @@
 // The receiving side of the demultiplexer.
 #include <Vyx/attrlog/Demuxer.h>
 
+#include <Vyx/core/detail/FrameworkKeys.h>
+
 #include <Vyx/core/ScopedValue.h>
 #include <Vyx/core/TextForm.h>
 #include <Vyx/reflect/Exceptions.h>
@@ -44,14 +46,20 @@ Ptr<Entity> readOrphan(Ptr<In> const& in) {
   }
 }
 
-void deliverMarker(StreamAdapter& adapter, In& in) {
+struct Marker {
+  AttributeId id;
+  StreamAdapter::AttrTransactionType type;
+  std::uint32_t count;
+};
+
+Marker readMarker(In& in) {
   using Type = StreamAdapter::AttrTransactionType;
   AttributeId const id = in.nextint();
   auto const type = static_cast<Type>(in.nextU32());
   std::uint32_t const count = in.nextU32();
   if (type > Type::commit)
     throwRangeException("AttrTransactionType");
-  adapter.handleAttrTransaction(id, type, count);
+  return {id, type, count};
 }
 
 /// Answers what `cut` takes from the bytes. Broken framing closes the stream.
@@ -80,7 +88,7 @@ Ptr<Entity> In::nextEntity() {
   EntityId const id = nextEntityId();
   if (!demuxer_ && id != EntityId())
     refuseId(id, "was never announced");
-  return demuxer_ ? demuxer_->entity(id) : nullptr;
+  return demuxer_ ? demuxer_->entity(frameworkKey(), id) : nullptr;
 }
 
 void Demuxer::input(std::span<std::byte const> bytes) {
@@ -131,8 +139,10 @@ void Demuxer::receive(EntityId address, AttributeId id) {
 [[gnu::always_inline]] inline void Demuxer::deliverTo(Adapter& adapter, MsgHeader const& header) {
   Ptr<Adapter> const hold = &adapter;
   ScopedValue const addressing(addressee_, &adapter);
-  if (header.attributeId == RecordId::transactionMarker)
-    return deliverMarker(adapter, *in_);
+  if (header.attributeId == RecordId::transactionMarker) {
+    Marker const marker = readMarker(*in_);
+    return adapter.handleAttrTransaction(marker.id, marker.type, marker.count);
+  }
   try {
     auto const count = static_cast<unsigned>(in_->unread());
     adapter.handleAttrDeserialization(header.attributeId, header.role, count, nullptr);
@@ -157,7 +167,7 @@ void Demuxer::receiveOrphan(AttributeId id) {
   // It stays read-only until a reference tells to which mount it belongs.
   constexpr std::uint32_t flags =
       Flag::weakHold | Flag::readOnlyMount | Flag::orphan | Flag::unsureMount;
-  orphan->vyxNboAttrLogSaIs(flags, 1, out_, nullptr)->doEntityIdIs(entityId, *this);
+  orphan->vyxNboAttrLogSaIs(frameworkKey(), flags, 1, out_, nullptr)->doEntityIdIs(entityId, *this);
 }
 
 void Demuxer::receiveEndNotice() {
@@ -169,9 +179,8 @@ void Demuxer::receiveEndNotice() {
     return;
   // If its delete record is still to come, a new child may arrive under the same key instead.
   if (Entity* const copy = adapter->vyxNotifierEntity(); copy && copy->parent())
-    copy->vyxMarkedForDeletionIs(true);
-  OwnUnmount const own(this);
-  adapter->doRemountSelf(nullptr);
+    copy->vyxMarkedForDeletionIs(Vyx::frameworkKey(), true);
+  unmountOwn(*adapter);
 }
 
 void Demuxer::receiveResendRequest() {
@@ -195,14 +204,14 @@ Demuxer::Adapter* Demuxer::knownReactor(EntityId id) const {
   return adapter;
 }
 
-Entity* Demuxer::entity(EntityId id) {
+Entity* Demuxer::entity(FrameworkKey, EntityId id) {
   if (id == EntityId())
     return nullptr;
   Adapter* const target = knownReactor(id);
   if (!target)
     throw LateRecord(ids_.isOwn(id));
   if (addressee_)
-    onReference(*addressee_, *target);
+    onReference(frameworkKey(), *addressee_, *target);
   return target->vyxNotifierEntity();
 }
 

@@ -1,6 +1,8 @@
 // How an entity finds its state adapters: they listen from its notifiee list.
 #include <Vyx/attrlog/Demuxer.h>
+
 #include <Vyx/core/Notifiee.h>
+#include <Vyx/core/detail/FrameworkKeys.h>
 
 namespace Vyx {
 namespace {
@@ -20,13 +22,8 @@ template <class Matches> Adapter* findAdapter(Entity const& entity, Matches matc
   return nullptr;
 }
 
-bool sharesEntityIds(Adapter const& adapter) {
-  Ptr<Out> const& out = adapter.nboAttrLogOut();
-  return out && out->reverseLog() && out->reverseLog()->sharesEntityIds();
-}
-
 Demuxer* demuxerOf(Ptr<Out const> const& out) {
-  return out ? demuxFor(out->reverseLog().get()) : nullptr;
+  return out ? demuxFor(out->reverseLog(frameworkKey()).get()) : nullptr;
 }
 
 } // namespace
@@ -35,10 +32,16 @@ Ptr<Adapter const> Entity::vyxNboAttrLogSa(Ptr<Out const> const& out) const {
   return const_cast<Entity*>(this)->vyxNboAttrLogSa(out);
 }
 
+/// Is the adapter on a stream that shares entity ids with others?
+bool Entity::vyxSharesEntityIds(Adapter const& adapter) {
+  Ptr<Out> const& out = adapter.nboAttrLogOut();
+  return out && out->hasReverseLog() && out->reverseLog(frameworkKey())->sharesEntityIds();
+}
+
 Ptr<Adapter> Entity::vyxNboAttrLogSa(Ptr<Out const> const& out) {
   if (!out)
     return findAdapter(*this, [](Adapter const& each) {
-      return !each.nboAttrLogOut() || (each.hasUnifiedEntityId() && sharesEntityIds(each));
+      return !each.nboAttrLogOut() || (each.hasUnifiedEntityId() && vyxSharesEntityIds(each));
     });
   Demuxer const* const demuxer = demuxerOf(out);
   Adapter* found = nullptr;
@@ -55,12 +58,12 @@ Ptr<Adapter> Entity::vyxNboAttrLogSa(Ptr<Out const> const& out) {
 Ptr<Adapter> Entity::vyxNboAttrLogSaForMsgChannel(Ptr<Adapter> const& adapter) const {
   StreamAdapter::Owner const* const owner = ValidPtr<Adapter>(adapter)->owner();
   return findAdapter(*this, [&](Adapter const& each) {
-    return each.entityId().assigned() && sharesEntityIds(each) && &each != adapter.get() &&
+    return each.entityId().assigned() && vyxSharesEntityIds(each) && &each != adapter.get() &&
            (each.owner() == owner || (!owner && each.hasUnifiedEntityId()));
   });
 }
 
-ValidPtr<Adapter> Entity::vyxNboAttrLogSaIs(NotifieeFlags, unsigned, Ptr<Out> const&,
+ValidPtr<Adapter> Entity::vyxNboAttrLogSaIs(FrameworkKey, NotifieeFlags, unsigned, Ptr<Out> const&,
                                             PtrInterface*) {
   throw MountException("the entity has no attribute-log interface");
 }
@@ -70,8 +73,9 @@ Ptr<Adapter> Entity::vyxNboAttrLogSaDel(Ptr<Out const> const& out) {
   Ptr<Adapter> adapter = demuxer ? vyxNboAttrLogSa(out) : nullptr;
   if (!adapter)
     return nullptr;
-  demuxer->reactorDel(adapter->entityId());
-  if (!demuxer->ownUnmount()) {
+  bool const own = std::exchange(adapter->ownUnmount_, false);
+  demuxer->reactorDel(frameworkKey(), adapter->entityId());
+  if (!own) {
     // The host's: the peer's records for the entity would go unheard from now on.
     demuxer->close();
     adapter->withdraw();

@@ -1,6 +1,7 @@
 #include <Vyx/attrlog/Link.h>
 
 #include <Vyx/attrlog/detail/MountTable.h>
+#include <Vyx/core/detail/FrameworkKeys.h>
 
 namespace Vyx::NboAttrLog {
 
@@ -32,5 +33,7 @@ std::span<std::byte const> Link::output() {
   });
   return demuxer_->out()->pending();
 }
+
+void Link::outputSent(std::size_t bytes) { demuxer_->out(frameworkKey())->consume(bytes); }
 
 } // namespace Vyx::NboAttrLog

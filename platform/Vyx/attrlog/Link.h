@@ -60,7 +60,7 @@ public:
   /// exception leaves and the link is closed.
   std::span<std::byte const> output();
   /// Drops that many bytes from the front of the output. Raises only if fewer wait.
-  void outputSent(std::size_t bytes) { demuxer_->out()->consume(bytes); }
+  void outputSent(std::size_t bytes);
   /// Takes bytes from the peer, split in any way, and applies the records that they complete.
   ///
   /// A refused record is skipped and its exception leaves the call; the bytes behind it are applied

@@ -28,8 +28,10 @@ public:
 
   String8 const& peerName() const { return peerName_; }
   /// The records that come back from the peer; empty if none can.
-  Ptr<In> const& reverseLog() const { return reverseLog_; }
-  void reverseLogIs(Ptr<In> in) { reverseLog_ = std::move(in); }
+  /// Does the stream belong to a link?
+  bool hasReverseLog() const { return reverseLog_ != nullptr; }
+  Ptr<In> const& reverseLog(FrameworkKey) const { return reverseLog_; }
+  void reverseLogIs(FrameworkKey, Ptr<In> in) { reverseLog_ = std::move(in); }
 
   /// A stream that is not ready has no room.
   void readyIs(bool ready) { ready_ = ready; }
@@ -88,6 +90,8 @@ public:
   void putString(std::string_view text);
 
 private:
+  friend class Vyx::StreamAdapter;
+
   std::size_t normalCapacity() const {
     return bufferBytes_ + bufferBytes_ / 2 + 2 * Wire::maxRecordBytes;
   }

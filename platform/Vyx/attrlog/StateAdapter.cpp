@@ -1,5 +1,7 @@
 #include <Vyx/attrlog/StateAdapter.h>
 
+#include <Vyx/core/detail/FrameworkKeys.h>
+
 #include <Vyx/attrlog/Demuxer.h>
 #include <Vyx/reflect/VyxAttr.h>
 #include <Vyx/reflect/VyxType.h>
@@ -10,11 +12,16 @@ namespace Vyx {
 
 using Adapter = Entity::VyxNboAttrLogSa;
 
+// The word names the entity's type at its mount, which the adapter's own class already knows.
+Adapter::VyxNboAttrLogSa(FrameworkKey, Vyx_BitSet flags, unsigned /*word*/,
+                         Ptr<NboAttrLog::Out> const& out, PtrInterface* owner)
+    : StreamAdapter(frameworkKey(), flags, out, owner) {}
+
 Adapter::HandlingScheduledFlowOutAnchor::HandlingScheduledFlowOutAnchor(Adapter& adapter)
     : flowOut_(adapter.flowOut()),
       inStep_(adapter.vyx_bitSet(), Flag::scheduledFlowOut, flowOut_ != nullptr) {
   if (flowOut_)
-    adapter.streamDemuxer()->flowOuts().onStepBegun();
+    adapter.streamDemuxer()->flowOuts(frameworkKey()).onStepBegun();
 }
 
 Adapter::HandlingScheduledFlowOutAnchor::~HandlingScheduledFlowOutAnchor() {
@@ -65,7 +72,7 @@ EntityId Adapter::entityIdOf(Entity& target) {
     adapter = announceAsChild(target);
   if (!adapter || !adapter->entityId().assigned())
     adapter = announceAsOrphan(target);
-  demuxer->onReference(*this, *adapter);
+  demuxer->onReference(frameworkKey(), *this, *adapter);
   return adapter->entityId();
 }
 
@@ -87,7 +94,8 @@ Ptr<Adapter> Adapter::announceAsChild(Entity& target) const {
 }
 
 Ptr<Adapter> Adapter::announceAsOrphan(Entity& target) const {
-  Ptr<Adapter> orphan = target.vyxNboAttrLogSaIs(childFlags(), 1, nboAttrLogOut(), owner());
+  Ptr<Adapter> orphan =
+      target.vyxNboAttrLogSaIs(frameworkKey(), childFlags(), 1, nboAttrLogOut(), owner());
   orphan->vyx_bitSet().set(Flag::orphan | Flag::unsureMount);
   if (streamDemuxer()->isGuarded(target))
     orphan->vyx_bitSet().set(Flag::readOnlyProxy);

@@ -7,25 +7,11 @@ namespace Vyx {
 /// The base of every entity type's state adapter: the policy that its writer and reader ask.
 class VYX_API Entity::VyxNboAttrLogSa : public StreamAdapter {
 public:
-  /// Marks a flow-out step for its duration, if the adapter has a flow-out.
-  class VYX_API HandlingScheduledFlowOutAnchor {
-  public:
-    explicit HandlingScheduledFlowOutAnchor(VyxNboAttrLogSa& adapter);
-    ~HandlingScheduledFlowOutAnchor();
-
-  private:
-    Ptr<NboAttrLog::FlowOut> flowOut_;
-    ScopedFlag inStep_;
-  };
-
-  bool isStreamAdapter() const override { return true; }
   /// Raises again, so that a write that was refused reaches the caller of the setter. A failed
   /// allocation closes the stream first, since the change that it struck would never leave.
+  /// Outside a handler it does nothing.
   void onNotificationException() override;
   void onNotificationException(AttributeId) override { onNotificationException(); }
-  void onZeroReferences() override { leave(); }
-  /// The entity is being destroyed.
-  void onEntityGone() noexcept;
 
   /// Is the peer in the middle of sending this attribute? Local changes to it are then not sent.
   /// A step that has half sent it goes on all the same, or both ends could wait for ever.
@@ -40,6 +26,26 @@ public:
   /// writable later.
   static constexpr bool readOnlyRemoteOk(AttributeId) { return false; }
   static constexpr bool convertedToWritable(bool) { return false; }
+
+protected:
+  /// Marks a flow-out step for its duration, if the adapter has a flow-out.
+  class VYX_API HandlingScheduledFlowOutAnchor {
+  public:
+    explicit HandlingScheduledFlowOutAnchor(VyxNboAttrLogSa& adapter);
+    ~HandlingScheduledFlowOutAnchor();
+
+  private:
+    Ptr<NboAttrLog::FlowOut> flowOut_;
+    ScopedFlag inStep_;
+  };
+
+  VyxNboAttrLogSa(FrameworkKey, Vyx_BitSet flags, unsigned word, Ptr<NboAttrLog::Out> const& out,
+                  PtrInterface* owner);
+
+  void onZeroReferences() override { leave(); }
+  /// The entity is being destroyed.
+  void onEntityGone() noexcept;
+
   /// Raises the internal exception if this is a read-only proxy.
   void requirePeerMayWrite(AttributeId id) const {
     if (vyx_bitSet().any(Flag::readOnlyProxy) && !readOnlyRemoteOk(id) &&
@@ -53,11 +59,6 @@ public:
   /// announced: as a child if its parent is mounted here, else as an orphan. Raises
   /// EntityIdUnavailableException while the parent may not write.
   EntityId entityIdOf(Entity& target);
-
-protected:
-  VyxNboAttrLogSa(Vyx_BitSet flags, unsigned /*word*/, Ptr<NboAttrLog::Out> const& out,
-                  PtrInterface* owner)
-      : StreamAdapter(flags, out, owner) {}
 
 private:
   [[noreturn]] void throwReadOnlyProxy() const;

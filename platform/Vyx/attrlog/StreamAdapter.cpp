@@ -1,5 +1,7 @@
 #include <Vyx/attrlog/StreamAdapter.h>
 
+#include <Vyx/core/detail/FrameworkKeys.h>
+
 #include <Vyx/attrlog/Demuxer.h>
 #include <Vyx/attrlog/Exceptions.h>
 #include <Vyx/core/TextForm.h>
@@ -19,27 +21,28 @@ StreamAdapter::SyncMode StreamAdapter::SyncModeInstance(std::uint32_t number) {
   return static_cast<SyncMode>(number);
 }
 
-StreamAdapter::StreamAdapter(Vyx_BitSet flags, Ptr<Out> out, PtrInterface* owner)
+StreamAdapter::StreamAdapter(FrameworkKey, Vyx_BitSet flags, Ptr<Out> out, PtrInterface* owner)
     : out_(std::move(out)),
       owner_(owner && typeid(*owner) == typeid(Owner) ? static_cast<Owner*>(owner) : nullptr) {
   vyx_bitSetIs(flags.value() | Flag::selfPaced);
+  vyxStreamAdapterIs(frameworkKey());
 }
 
 StreamAdapter::~StreamAdapter() {
   if (Demuxer* const demuxer = streamDemuxer())
-    demuxer->flowOuts().end(*this);
+    demuxer->flowOuts(frameworkKey()).end(*this);
 }
 
 void StreamAdapter::vyxOnInit() {
   vyx_bitSet().set(Flag::outputEnabled);
   if (Demuxer* const demuxer = streamDemuxer(); demuxer && !entityId_.assigned())
-    demuxer->reactorIs(*this, demuxer->newEntityId());
+    demuxer->reactorIs(frameworkKey(), *this, demuxer->newEntityId(frameworkKey()));
 }
 
 void StreamAdapter::doEntityIdIs(EntityId id, Demuxer& demuxer) {
   vyx_bitSet().set(Flag::outputEnabled);
   if (id != entityId_)
-    demuxer.reactorIs(*this, id);
+    demuxer.reactorIs(frameworkKey(), *this, id);
 }
 
 void StreamAdapter::vyxInstantiateSerialize() {
@@ -62,11 +65,12 @@ void StreamAdapter::handleAttrTransaction(AttributeId id, AttrTransactionType ty
 }
 
 void StreamAdapter::doRemountSelf(Ptr<Out> const& out) {
-  if (out && out->reverseLog())
+  bool const own = std::exchange(ownUnmount_, false); // what a hook does meanwhile is the host's
+  if (out && out->hasReverseLog())
     throw MountException("a link's stream takes only the adapters that the link mounts");
   Hold const hold(*this);
   Ptr<Out> next = vyxNotifierEntity() ? out : nullptr; // `out` may be this adapter's own member
-  if (Demuxer* const demuxer = streamDemuxer(); demuxer && !demuxer->ownUnmount()) {
+  if (Demuxer* const demuxer = streamDemuxer(); demuxer && !own) {
     demuxer->close(); // the host's: the peer would not learn that the entity has left
     next = nullptr;
   }
@@ -79,16 +83,16 @@ void StreamAdapter::doRemountSelf(Ptr<Out> const& out) {
 void StreamAdapter::leave() {
   Hold const hold(*this);
   if (Demuxer* const demuxer = streamDemuxer())
-    demuxer->sendEndNotice(*this);
+    demuxer->sendEndNotice(frameworkKey(), *this);
   withdraw();
 }
 
 void StreamAdapter::withdraw() noexcept {
   Hold const hold(*this);
   if (Demuxer* const demuxer = streamDemuxer()) {
-    demuxer->flowOuts().end(*this);
+    demuxer->flowOuts(frameworkKey()).end(*this);
     if (demuxer->reactor(entityId_) == this)
-      demuxer->reactorDel(entityId_);
+      demuxer->reactorDel(frameworkKey(), entityId_);
   }
   out_ = nullptr;
   entityId_ = {};
@@ -108,12 +112,12 @@ void StreamAdapter::doFixChildFlags(StreamAdapter& child) const {
 
 void StreamAdapter::doThis() {
   if (Demuxer* const demuxer = streamDemuxer())
-    demuxer->createFlowOut(*this, {}, false, 0);
+    demuxer->createFlowOut(frameworkKey(), *this, {}, false, 0);
 }
 
 void StreamAdapter::resend(AttributeId id) {
   if (Demuxer* const demuxer = streamDemuxer())
-    demuxer->createFlowOut(*this, {}, false, FlowOut::nothingOwed).owe(id, id);
+    demuxer->createFlowOut(frameworkKey(), *this, {}, false, FlowOut::nothingOwed).owe(id, id);
 }
 
 void StreamAdapter::doBaseVyxNboAttrLogSaMsg(AttributeId id) const {

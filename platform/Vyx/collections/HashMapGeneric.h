@@ -23,14 +23,20 @@ constexpr bool reversedLess(std::uint32_t a, std::uint32_t b) {
   return (b & difference & (0 - difference)) != 0;
 }
 
+class HashMapGeneric;
+
 /// Base of whatever sits in a hash map. The chain runs through the members, so a member is in one
 /// map at a time and the map allocates nothing for it.
 class HashMember {
 public:
   HashMember* vyxNext() const { return next_; }
-  void vyxNextIs(HashMember* next) { next_ = next; }
 
 private:
+  friend class HashMapGeneric;
+  template <class, class, class> friend class HashMap;
+
+  void vyxNextIs(HashMember* next) { next_ = next; }
+
   HashMember* next_ = nullptr;
 };
 

@@ -2,6 +2,7 @@
 
 #include <Vyx/core/Ptr.h>
 
+#include <utility>
 #include <vector>
 
 namespace Vyx {
@@ -14,10 +15,9 @@ public:
   SingleChild() = default;
   SingleChild(SingleChild const&) = delete;
   SingleChild& operator=(SingleChild const&) = delete;
-  ~SingleChild() {
-    for (Ptr<Child> const& stray : strays_)
-      stray->parentIs(nullptr);
-  }
+  /// Takes the children that name the owner as their parent without being stored: when the owner
+  /// ends, they lose it.
+  std::vector<Ptr<Child>> straysDeq() { return std::exchange(strays_, {}); }
 
   Ptr<Child> const& get() const { return child_; }
   Ptr<Child> exchange(Ptr<Child> child) { return std::exchange(child_, std::move(child)); }

@@ -1,10 +1,12 @@
 #include <Vyx/core/Dir.h>
 
+#include <Vyx/core/detail/FrameworkKeys.h>
+
 namespace Vyx {
 
 Dir::~Dir() {
   for (auto const& [name, entry] : entries_)
-    entry->entity()->parentIs(nullptr);
+    entry->entity()->parentIs(frameworkKey(), nullptr);
 }
 
 Ptr<Dir> const& Dir::root() {
@@ -27,7 +29,7 @@ Ptr<Dir::Entry> Dir::entryIs(ValidPtr<Entity> const& entity) {
   auto const [place, isNew] = entries_.try_emplace(entity->name(), makePtr<Entry>(entity));
   if (!isNew)
     throwNameInUseException(concat({"the directory already holds ", entity->name().view()}).view());
-  entity->parentIs(this);
+  entity->parentIs(frameworkKey(), this);
   vyxCountChange();
   return place->second;
 }
@@ -36,7 +38,7 @@ Ptr<Entity> Dir::entryDel(Name const& name) {
   auto const removed = entries_.extract(name);
   if (!removed)
     return nullptr;
-  removed.mapped()->entity()->parentIs(nullptr);
+  removed.mapped()->entity()->parentIs(frameworkKey(), nullptr);
   vyxCountChange();
   return removed.mapped()->entity();
 }

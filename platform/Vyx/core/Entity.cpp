@@ -2,10 +2,11 @@
 
 #include <Vyx/core/Notification.h>
 #include <Vyx/core/TextForm.h>
+#include <Vyx/core/detail/FrameworkKeys.h>
 
 namespace Vyx {
 
-Entity::~Entity() { vyxDissolveNotifiees(); }
+Entity::~Entity() { vyxDissolveNotifiees(frameworkKey()); }
 
 void Entity::zeroReferencesIs(bool) {
   notify(*this, FrameworkAttr::zeroReferences, &NotifieeConst::onZeroReferences);
@@ -18,7 +19,7 @@ String8 Entity::fullName() const {
 
 String8 Entity::attributeString(AttributeId id) const { return format("attribute(%d)", id); }
 
-void Entity::vyxDissolveNotifiees() noexcept {
+void Entity::vyxDissolveNotifiees(FrameworkKey) noexcept {
   while (NotifieeConst* notifiee = parked_ ? parked_ : notifiees_.first()) {
     Hold const hold(*notifiee);
     notifiee->leave();

@@ -15,8 +15,6 @@ public:
 
   static VyxType* _fwkType();
 
-  /// Calls `onZeroReferences()` on the notifiees.
-  void zeroReferencesIs(bool) override;
   VyxType* fwkType() const override { return _fwkType(); }
   ~Entity() override;
 
@@ -24,19 +22,20 @@ public:
   /// A child holds no reference to its parent; the parent clears the link when it lets go.
   virtual Ptr<Entity const> parent() const { return parent_; }
   virtual Ptr<Entity> parent() { return parent_; }
-  virtual void parentIs(Ptr<Entity> const& parent) { parent_ = parent.get(); }
+  virtual void parentIs(FrameworkKey, Ptr<Entity> const& parent) { parent_ = parent.get(); }
   /// Describes the attribute of the parent that holds this entity; empty if none does. Where the
   /// parent's type is not described, the answer has the name and the id alone.
   virtual Ptr<VyxAttr const> parentAttr() const;
   /// The attribute of the parent that holds, or last held, this entity; 0 if none ever did.
   virtual AttributeId parentAttrId() const { return parentAttrId_; }
-  virtual void parentAttrIdIs(AttributeId id) { parentAttrId_ = id; }
+  virtual void parentAttrIdIs(FrameworkKey, AttributeId id) { parentAttrId_ = id; }
   /// The names from the topmost parent down, joined by slashes.
   virtual String8 fullName() const;
   /// The attribute's name; "attribute(<id>)" for an id that the type does not name.
   virtual String8 attributeString(AttributeId id) const;
 
-  // The ties to attribute-log streams. A host leaves them to NboAttrLog::Link.
+  // The ties to attribute-log streams. A host leaves them to NboAttrLog::Link, but may find an
+  // adapter with `vyxNboAttrLogSa`, and remove it, which closes its link.
 
   virtual Ptr<VyxNboAttrLogSa const> vyxNboAttrLogSa(Ptr<NboAttrLog::Out const> const& out) const;
   virtual bool vyxHasAttrLogInterface() const { return false; }
@@ -46,7 +45,8 @@ public:
   virtual Ptr<VyxNboAttrLogSa>
   vyxNboAttrLogSaForMsgChannel(Ptr<VyxNboAttrLogSa> const& adapter) const;
   /// Mounts the entity on `out`. If it is mounted there already, only the flags are updated.
-  virtual ValidPtr<VyxNboAttrLogSa> vyxNboAttrLogSaIs(NotifieeFlags flags, unsigned word,
+  virtual ValidPtr<VyxNboAttrLogSa> vyxNboAttrLogSaIs(FrameworkKey, NotifieeFlags flags,
+                                                      unsigned word,
                                                       Ptr<NboAttrLog::Out> const& out,
                                                       PtrInterface* owner);
   /// Makes the stream's demultiplexer forget the adapter, and answers it. Unless the library does
@@ -63,12 +63,15 @@ public:
   // For the code that implements an entity type.
 
   void vyxCountChange() { ++version_; }
-  void vyxCountRead() const { ++readCount_; }
   /// Unbinds every notifiee without calling a hook.
-  void vyxDissolveNotifiees() noexcept;
+  void vyxDissolveNotifiees(FrameworkKey) noexcept;
 
 protected:
   explicit Entity(Name name = {}) : name_(std::move(name)) {}
+
+  /// Calls `onZeroReferences()` on the notifiees.
+  void zeroReferencesIs(bool) override;
+  void vyxCountRead() const { ++readCount_; }
 
   Name const& storedName() const { return name_; }
   /// The body of a read accessor.
@@ -78,6 +81,8 @@ protected:
   }
 
 private:
+  static bool vyxSharesEntityIds(VyxNboAttrLogSa const& adapter);
+
   std::uint32_t version_ = 0;
   mutable std::uint32_t readCount_ = 0;
   AttributeId parentAttrId_ = 0;

@@ -4,30 +4,23 @@
 #include <new>
 
 namespace Vyx {
-namespace {
-
-using Slot = SnapshotIterator::Slot;
-
-Slot held(Entity::NotifieeConst* notifiee) {
-  return {notifiee, notifiee && notifiee->referencesInc() > 1};
-}
-
-/// Tells the notifiee, unless it has lost all its owners meanwhile, and lets it go.
-void tell(Slot const& slot, AttributeId id) {
-  try {
-    if (slot.notifiee->references() > 1 || !slot.owned)
-      slot.notifiee->onNotificationException(id);
-  } catch (...) {
-    // each must hear of it; the failure itself leaves afterwards
-  }
-  slot.notifiee->referencesDec(slot.owned);
-}
-
-} // namespace
 
 std::unique_ptr<SnapshotIterator::Slot[]>
 SnapshotIterator::overflowFor(ListRaw<Entity::NotifieeConst> const& list, Room& room,
                               AttributeId id) {
+  auto const held = [](Entity::NotifieeConst* notifiee) -> Slot {
+    return {notifiee, notifiee && notifiee->referencesInc() > 1};
+  };
+  // Tells the notifiee, unless it has lost all its owners meanwhile, and lets it go.
+  auto const tell = [id](Slot const& slot) {
+    try {
+      if (slot.notifiee->references() > 1 || !slot.owned)
+        slot.notifiee->onNotificationException(id);
+    } catch (...) {
+      // each must hear of it; the failure itself leaves afterwards
+    }
+    slot.notifiee->referencesDec(slot.owned);
+  };
   try {
     return std::make_unique_for_overwrite<Slot[]>(list.count());
   } catch (std::bad_alloc const&) {
@@ -41,7 +34,7 @@ SnapshotIterator::overflowFor(ListRaw<Entity::NotifieeConst> const& list, Room& 
       for (; each && end != room.data() + room.size(); each = list.next(*each))
         *end++ = held(each);
       next = held(each);
-      std::for_each(room.data(), end, [&](Slot const& slot) { tell(slot, id); });
+      std::for_each(room.data(), end, tell);
       // A notifiee that left the list meanwhile leads nowhere, and the walk ends there.
       bool listed = false;
       for (Entity::NotifieeConst* member = list.first(); member && !listed;

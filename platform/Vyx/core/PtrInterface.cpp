@@ -1,7 +1,5 @@
 #include <Vyx/core/PtrInterface.h>
 
-#include <Vyx/core/OwnCall.h>
-
 namespace Vyx {
 
 bool VFPtrInterface::enableThreadSafePointers = false;
@@ -18,7 +16,6 @@ void PtrInterface::toggle(std::uint32_t mark) const noexcept {
 void PtrInterface::end() const noexcept {
   // This reference outlasts the destructor, so a temporary Ptr cannot end the object again.
   ++word_;
-  HostsTurn const hooks;
   try {
     const_cast<PtrInterface*>(this)->zeroReferencesIs(true);
   } catch (...) {

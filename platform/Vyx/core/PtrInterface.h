@@ -1,5 +1,6 @@
 #pragma once
 
+#include <Vyx/core/FrameworkKey.h>
 #include <Vyx/core/fwd.h>
 
 #include <cstddef>
@@ -43,9 +44,6 @@ public:
   static VyxType* _fwkType();
 
   virtual void hasNotificationActiveIs(bool active) { markIs(activeMark, active); }
-  /// Runs when the last reference has gone, while the object is still whole. A reference that it
-  /// takes and keeps saves the object.
-  virtual void zeroReferencesIs(bool);
   /// The type object; null for a class that has none.
   virtual VyxType* fwkType() const { return nullptr; }
   virtual ~PtrInterface() = default;
@@ -53,8 +51,35 @@ public:
   std::uint32_t references() const noexcept { return word() & countMask; }
   bool hasNotificationActive() const noexcept { return (word() & activeMark) != 0; }
   bool vyxMarkedForDeletion() const noexcept { return (word() & deletionMark) != 0; }
-  void vyxMarkedForDeletionIs(bool marked) const noexcept { markIs(deletionMark, marked); }
+  void vyxMarkedForDeletionIs(FrameworkKey, bool marked) const noexcept {
+    markIs(deletionMark, marked);
+  }
 
+  /// Takes a reference that is never given back.
+  void referencesLeak(FrameworkKey) const noexcept { referencesInc(); }
+
+protected:
+  PtrInterface() = default;
+
+  /// Runs when the last reference has gone, while the object is still whole. A reference that it
+  /// takes and keeps saves the object.
+  virtual void zeroReferencesIs(bool);
+
+private:
+  // The counts are Ptr's and Hold's to keep, and the framework's collections'.
+  template <class> friend class Ptr;
+  template <class, class, class> friend class HashMap;
+  friend class SnapshotIterator;
+
+  static constexpr std::uint32_t countMask = (1U << 29) - 1;
+  static constexpr std::uint32_t activeMark = 1U << 29;
+  static constexpr std::uint32_t deletionMark = 1U << 31;
+
+  std::uint32_t word() const noexcept { return __atomic_load_n(&word_, __ATOMIC_RELAXED); }
+  void markIs(std::uint32_t mark, bool set) const noexcept {
+    if (((word() & mark) != 0) != set)
+      toggle(mark);
+  }
   /// Answers the count as it is afterwards.
   std::uint32_t referencesInc() const noexcept { return increment(word_) & countMask; }
   /// The last reference ends the object, unless it was lent to one that nobody has `owned` yet.
@@ -65,22 +90,7 @@ public:
   }
   /// Gives a reference back without ending the object.
   void referencesUndo() const noexcept { decrement(word_); }
-  /// Takes a reference that is never given back.
-  void referencesLeak() const noexcept { referencesInc(); }
 
-protected:
-  PtrInterface() = default;
-
-private:
-  static constexpr std::uint32_t countMask = (1U << 29) - 1;
-  static constexpr std::uint32_t activeMark = 1U << 29;
-  static constexpr std::uint32_t deletionMark = 1U << 31;
-
-  std::uint32_t word() const noexcept { return __atomic_load_n(&word_, __ATOMIC_RELAXED); }
-  void markIs(std::uint32_t mark, bool set) const noexcept {
-    if (((word() & mark) != 0) != set)
-      toggle(mark);
-  }
   void toggle(std::uint32_t mark) const noexcept;
   void end() const noexcept;
 

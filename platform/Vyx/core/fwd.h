@@ -9,13 +9,17 @@ namespace Vyx {
 
 template <class T> class Ptr;
 template <class T> class ValidPtr;
+template <class EntryType, class KeyType, class ValueType> class HashMap;
+class SnapshotIterator;
 class Entity;
 class VyxAttr;
 class VyxType;
+class StreamAdapter;
 
 namespace NboAttrLog {
 class Demuxer;
 class In;
+class MountTable;
 class Out;
 } // namespace NboAttrLog
 

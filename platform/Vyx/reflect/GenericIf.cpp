@@ -1,6 +1,7 @@
 #include <Vyx/reflect/GenericIf.h>
 
 #include <Vyx/core/TextForm.h>
+#include <Vyx/core/detail/FrameworkKeys.h>
 #include <Vyx/reflect/AttributeIterator.h>
 #include <Vyx/reflect/VyxType.h>
 
@@ -10,6 +11,8 @@ String8 GenericIf::attributeString(AttributeId id) const {
   Ptr<VyxAttr> const attr = type()->attrWithId(id);
   return attr ? attr->name() : format("attribute(%d)", id);
 }
+
+void GenericIf::vyxDoZombieReactors(bool zombie) { vyxMarkedForDeletionIs(frameworkKey(), zombie); }
 
 AttributeId GenericIf::attributeId(String8 name) const { throwUnknownAttrException(name.view()); }
 

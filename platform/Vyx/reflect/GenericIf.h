@@ -57,7 +57,7 @@ public:
   /// from `Dir::root()`.
   virtual String8 strRep() const = 0;
   /// Marks the wrapper for deletion, which ends its reports, or revives it.
-  virtual void vyxDoZombieReactors(bool zombie) { vyxMarkedForDeletionIs(zombie); }
+  virtual void vyxDoZombieReactors(bool zombie);
 
   /// A cursor at the first member of a collection, or at the member under `key` (at the end if
   /// there is none). Any other attribute raises the unknown-attribute exception.

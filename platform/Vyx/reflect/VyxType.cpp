@@ -1,5 +1,7 @@
 #include <Vyx/reflect/VyxType.h>
 
+#include <Vyx/core/detail/FrameworkKeys.h>
+
 #include <Vyx/core/TextForm.h>
 #include <Vyx/reflect/detail/DescriptionStep.h>
 
@@ -83,7 +85,7 @@ void VyxType::typeNodeIs(VyxType const* type, Name const& fullName) {
   if (holder || find(type->fullName_.view()) == type)
     throwNameInUseException(fullName.view());
   auto* const entered = const_cast<VyxType*>(type);
-  entered->referencesLeak();
+  entered->referencesLeak(frameworkKey());
   entered->fullName_ = fullName;
   dictionary().inOrder.push_back(entered);
   dictionary().byName.emplace(entered->fullName_.view(), entered);

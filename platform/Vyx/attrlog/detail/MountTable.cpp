@@ -1,5 +1,7 @@
 #include <Vyx/attrlog/detail/MountTable.h>
 
+#include <Vyx/core/detail/FrameworkKeys.h>
+
 #include <Vyx/reflect/VyxType.h>
 
 #include <algorithm>
@@ -38,8 +40,8 @@ void MountTable::mirror(std::string_view path, Ptr<Entity> const& replica) {
   // Filed first, so that a request which cannot be written leaves nothing behind.
   mounts_.push_back({Role::mirror, lastRequest_ + 1, std::string(path), replica});
   try {
-    writeRecord(out(), {linkAddress, LinkRecordId::request}, lastRequest_ + 1, String8(path),
-                replica->fwkType()->fullName());
+    writeRecord(out(frameworkKey()), {linkAddress, LinkRecordId::request}, lastRequest_ + 1,
+                String8(path), replica->fwkType()->fullName());
   } catch (...) {
     mounts_.pop_back();
     throw;
@@ -106,15 +108,15 @@ void MountTable::receiveRequest(In& in) {
   std::uint32_t const number = in.nextU32();
   String8 const path = in.nextString();
   if (std::optional<Refusal> const refusal = whyRefuse(path.view(), in.nextString()))
-    return writeRecord(out(), {linkAddress, LinkRecordId::refusal}, number,
+    return writeRecord(out(frameworkKey()), {linkAddress, LinkRecordId::refusal}, number,
                        static_cast<std::uint8_t>(*refusal));
   auto const& [name, offer] = *publications_.find(path.view());
   Mount& mount = mounts_.emplace_back(Mount{Role::source, number, name, offer.root});
   mount.peerWrites = offer.writable;
   attach(mount, offer.writable ? 0 : Flag::readOnlyProxy);
   mount.adapter->vyxOnInit();
-  writeRecord(out(), {linkAddress, LinkRecordId::grant}, number, mount.adapter->entityId(),
-              mount.peerWrites);
+  writeRecord(out(frameworkKey()), {linkAddress, LinkRecordId::grant}, number,
+              mount.adapter->entityId(), mount.peerWrites);
   transfersRunning_ = mount.transferring = true;
   mount.adapter->vyxInstantiateSerialize();
 }
@@ -197,9 +199,10 @@ MountTable::Mounts::iterator MountTable::request(std::uint32_t number) {
 
 void MountTable::attach(Mount& mount, std::uint32_t accessFlag) {
   if (Ptr<Adapter> const earlier = mount.root->vyxNboAttrLogSa(out()))
-    retire(*earlier); // another mount has named it
+    retire(frameworkKey(), *earlier); // another mount has named it
   auto const owner = makePtr<StreamAdapter::Owner>(mount.role == Role::source);
-  mount.adapter = mount.root->vyxNboAttrLogSaIs(Flag::weakHold | accessFlag, 1, out(), owner.get());
+  mount.adapter = mount.root->vyxNboAttrLogSaIs(frameworkKey(), Flag::weakHold | accessFlag, 1,
+                                                out(frameworkKey()), owner.get());
 }
 
 // `mount` is not touched once the unmounting has begun, since that calls the host's notifiees.
@@ -210,10 +213,11 @@ void MountTable::end(Mount& mount) {
   if (closed())
     return;
   bool const isSource = mount.role == Role::source;
-  writeRecord(out(), {linkAddress, isSource ? LinkRecordId::withdrawal : LinkRecordId::release},
+  writeRecord(out(frameworkKey()),
+              {linkAddress, isSource ? LinkRecordId::withdrawal : LinkRecordId::release},
               mount.number);
   if (adapter)
-    unmount(*adapter);
+    unmount(frameworkKey(), *adapter);
 }
 
 } // namespace Vyx::NboAttrLog

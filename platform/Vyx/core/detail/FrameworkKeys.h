@@ -1,0 +1,15 @@
+// The framework's own code makes its keys here. This header is not installed.
+#pragma once
+
+#include <Vyx/core/FrameworkKey.h>
+
+namespace Vyx {
+
+struct detail::FrameworkKeys {
+  static constexpr FrameworkKey make() { return {}; }
+};
+
+/// The key to the members that only the framework calls.
+constexpr FrameworkKey frameworkKey() { return detail::FrameworkKeys::make(); }
+
+} // namespace Vyx
