@@ -29,8 +29,12 @@ present() {
 # Where apt's output goes while packages are installed.
 packages_log=$PWD/build/packages.log
 
-# require <package>...: installs those that are missing, or names them where it can't. Each step
-# prints a line, and its output is shown only if it fails.
+# What the README's steps need, from the demo to linking a host. Where a script cannot install, it
+# asks for all of these at once, so that an administrator is asked only once.
+readme_packages=(cmake ninja-build g++ googletest pkg-config)
+
+# require <package>...: installs those that are missing, or says why it can't. Each step prints a
+# line, and its output is shown only if it fails.
 require() {
   # A fresh machine may be upgrading itself: apt waits for its lock rather than fail at once.
   local package missing=() user
@@ -40,15 +44,14 @@ require() {
   done
   ((${#missing[@]})) || return 0
 
+  present apt-get || cannot_install "there is no apt-get" "${missing[@]}"
   user=$(id -u) # not $EUID, so that a test can stand in for id
-  if ! present apt-get || { ((user)) && ! present sudo; }; then
-    fail "please install what these Debian packages provide: ${missing[*]}"
-  fi
+  ((user == 0)) || present sudo || cannot_install "you are not root, and there is no sudo" \
+    "${missing[@]}"
   mkdir -p "${packages_log%/*}"
   : >"$packages_log"
   if ((user)); then
-    # Any password is asked for on the terminal, which sudo reads itself.
-    install_step "Asking sudo to run apt as root" sudo sudo true
+    ask_sudo "${missing[@]}"
     apt=(sudo "${apt[@]}")
   fi
   install_step "Updating the package lists" apt "${apt[@]}" update
@@ -56,12 +59,54 @@ require() {
     "${missing[@]}"
 }
 
+# ask_sudo <package>...: makes sure that sudo will run apt, or says why it won't. A password is
+# asked for on the terminal, which sudo reads itself; without one, sudo goes on only if it needs
+# none.
+ask_sudo() {
+  echo "Asking sudo to run apt as root"
+  sudo -n true &>/dev/null </dev/null && return
+  terminal || cannot_install "sudo needs a password, and there is no terminal to ask for it on" "$@"
+  logged sudo true && return
+  cat "$packages_log" >&2
+  cannot_install "sudo refused to run apt as root, as it says above" "$@"
+}
+
+# terminal: whether the script has a terminal, on which sudo could ask for a password.
+terminal() {
+  { : </dev/tty; } 2>/dev/null
+}
+
+# cannot_install <cause> <package>...: says why those packages cannot be installed, and how an
+# administrator can install them with all that the README's steps need, and stops.
+cannot_install() {
+  local all=("${readme_packages[@]}") package
+  for package in "${@:2}"; do
+    [[ " ${all[*]} " == *" $package "* ]] || all+=("$package")
+  done
+  {
+    echo "${0##*/}: cannot install ${*:2}: $1"
+    if present apt-get; then
+      echo "${0##*/}: for this and for every step of the README, an administrator can run"
+      echo "  apt-get install --no-install-recommends ${all[*]}"
+    else
+      echo "${0##*/}: this and every step of the README need what these Debian packages provide:"
+      echo "  ${all[*]}"
+    fi
+  } >&2
+  exit 1
+}
+
+# logged <command>...: runs it with its output in the log. Nothing can answer a question there, so
+# it reads nothing.
+logged() {
+  "$@" </dev/null >>"$packages_log" 2>&1
+}
+
 # install_step <line> <program> <command>...: prints the line, and runs the command with its output
-# in the log. Nothing can answer a question there, so it reads nothing. If it fails, shows the log,
-# which is the program's output, and stops.
+# in the log. If it fails, shows the log, which is the program's output, and stops.
 install_step() {
   echo "$1"
-  "${@:3}" </dev/null >>"$packages_log" 2>&1 && return
+  logged "${@:3}" && return
   cat "$packages_log" >&2
   fail "${1,} failed: $2's output is above, and kept in $packages_log"
 }
