@@ -247,7 +247,7 @@ TEST_F(ReadText, AnAdapterThatTheHostBindsElsewhereClosesTheLinkAndKeepsWhatWasA
       EXPECT_TRUE(each.link.closed());
       EXPECT_RAISES(
           each.receive({{3, tty, laterChunk("cd")}, {5, 258, text("a") + laterChunk("2")}}),
-          Vyx::InternalException, "the link is closed");
+          Vyx::LinkClosedException, "the link is closed");
       adapter->notifierIs(ofChild ? Vyx::Ptr<Vyx::Entity>(property)
                                   : Vyx::Ptr<Vyx::Entity>(each.entity));
       EXPECT_EQ(each.sent(), List{});

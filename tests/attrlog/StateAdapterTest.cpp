@@ -477,6 +477,20 @@ TEST_F(StateAdapter, BoundElsewhereOnAStreamOfNoLinkLeavesIt) {
   }
 }
 
+// Off its stream it has nowhere to send a change, so a keyed one costs its entity no read either.
+TEST_F(StateAdapter, OffItsStreamItReadsNothingOfAKeyedChange) {
+  auto const bare = makePtr<Vyx::NboAttrLog::Out>();
+  auto const adapter = config->vyxNboAttrLogSaIs(Vyx::Flag::weakHold, 1, bare, nullptr);
+  adapter->vyxOnInit();
+  adapter->doRemountSelf(nullptr);
+  ASSERT_EQ(adapter->nboAttrLogOut(), nullptr);
+  ASSERT_EQ(config->notifiees().count(), 1U) << "it still hears its entity";
+  std::uint32_t const reads = config->readCount();
+  config->hostgroupIs("a");
+  config->hostgroupDel("a");
+  EXPECT_EQ(config->readCount(), reads);
+}
+
 /// A state adapter of a class of its own, which writes and applies nothing.
 struct ForeignAdapter : AnyAdapter {
   explicit ForeignAdapter(Vyx::Ptr<Vyx::NboAttrLog::Out> const& out)

@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -343,6 +344,59 @@ TEST(SeveralLinks, TheHostsNotifieesDoNotHearAChangeThatRanOutOfMemoryAtALink) {
                     [](Network::Hop const& hop) { return hop.links->active.closed(); });
   }
   EXPECT_GT(failedAtALink, 0U) << "memory never ran out at a link";
+}
+
+/// What the host at the middle of a read-only chain hears when it adds an account there, with the
+/// `nth` allocation failing; and the first difference that an open link leaves afterwards.
+using Heard = std::pair<std::string, std::string>;
+Heard addAtAReadOnlyMiddle(bool stalled, std::size_t nth, std::size_t* allocations = nullptr) {
+  Status const source = status();
+  Network network;
+  chain(network, source);
+  Status const middle = network.hops.front().replica;
+  if (stalled) {
+    source->session(SessionId(1))->remoteUserIs(std::string(40000, 'u'));
+    Connection::carry(network.hops.front().links->active, network.hops.front().links->standby);
+    network.hops.back().links->active.output(); // fills the buffer onward, which is not carried
+  }
+  char const* heard = "nothing"; // no allocation, while they are counted
+  FailingAllocator::failNth(nth);
+  {
+    FailingAllocator::Counting const counting;
+    try {
+      middle->accountIs("ann", Aaa::UserId(42));
+    } catch (Vyx::ReadOnlyException const&) {
+      heard = "ReadOnlyException";
+    } catch (std::bad_alloc const&) {
+      heard = "std::bad_alloc";
+    }
+  }
+  bool const unfailed = nth != 0 && !FailingAllocator::hasFailed();
+  if (allocations)
+    *allocations = FailingAllocator::counted();
+  FailingAllocator::failNth(0);
+  Host host;
+  network.settle(host);
+  return {std::string(heard) + (unfailed ? ", though no allocation failed" : ""),
+          network.difference()};
+}
+
+// The link from the source refuses the change, but the link onward, mounted later, hears of it
+// first. When memory runs out there, only one failure can leave the setter: the refusing link must
+// then close too, rather than stay open with an account that its source lacks.
+TEST(SeveralLinks, AChangeThatAReadOnlyMiddleRefusesLeavesNoLinkOpenApart) {
+  for (bool const stalled : {false, true}) {
+    SCOPED_TRACE(stalled ? "stalled" : "carried");
+    std::size_t allocations = 0;
+    auto const clean = addAtAReadOnlyMiddle(stalled, 0, &allocations);
+    EXPECT_EQ(clean.first, "ReadOnlyException");
+    // The refused value stays, as after any exception from the setter, and was passed on.
+    EXPECT_EQ(clean.second, "link 0 is open, /account: size");
+    ASSERT_GT(allocations, 2U);
+    for (std::size_t nth = 1; nth <= allocations; ++nth)
+      EXPECT_EQ(addAtAReadOnlyMiddle(stalled, nth), Heard("std::bad_alloc", ""))
+          << "allocation " << nth;
+  }
 }
 
 } // namespace

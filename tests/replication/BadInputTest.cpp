@@ -193,9 +193,12 @@ TEST(BadInput, BrokenFramingClosesTheLink) {
     EXPECT_EQ(config->dscpValue(), 1U);
     EXPECT_TRUE(config.link.closed());
     EXPECT_FALSE(config.link.synced("3"));
-    EXPECT_RAISES(config.receive({}), Vyx::InternalException, "the link is closed");
-    EXPECT_RAISES(config.link.mirror("again", config.entity), Vyx::InternalException,
+    EXPECT_RAISES(config.receive({}), Vyx::LinkClosedException, "the link is closed");
+    EXPECT_RAISES(config.link.mirror("again", config.entity), Vyx::LinkClosedException,
                   "the link is closed");
+    EXPECT_RAISES(
+        config.link.publish("again", config.entity, Vyx::NboAttrLog::Link::Access::readOnly),
+        Vyx::LinkClosedException, "the link is closed");
     config->dscpValueIs(4);
     EXPECT_EQ(config.sent(), List{});
   }

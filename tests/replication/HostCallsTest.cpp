@@ -345,7 +345,7 @@ TEST(HostCalls, AClosedEndRaisesFromInputAndItsPeerCanBeDropped) {
   Chain::Hop& hop = chain.hops.front();
   hop.replica->vyxNboAttrLogSa(hop.links->standby.demuxer().out())->notifierIs(nullptr);
   chain.source()->accountIs("hal", UserId(7));
-  EXPECT_RAISES(Connection::carry(hop.links->active, hop.links->standby), Vyx::InternalException,
+  EXPECT_RAISES(Connection::carry(hop.links->active, hop.links->standby), Vyx::LinkClosedException,
                 "the link is closed");
   hop.links = nullptr; // the host drops the connection, and both ends with it
   EXPECT_EQ(chain.source()->notifiees().count(), 1U) << "the other link's adapter";

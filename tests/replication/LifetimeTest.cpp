@@ -278,6 +278,26 @@ TEST(Lifetime, AHookMayDropTheConnectionWhileAHostsCallClosesIt) {
   }
 }
 
+// A host may hold a link's reactor past its state adapter, which ends with the link. Bound then,
+// the reactor goes where it is asked, as any notifiee does, and hears nothing, being unregistered.
+TEST(Lifetime, AReactorWhoseStateAdapterHasGoneIsBoundAsAsked) {
+  auto const source = makePtr<Aaa::Config>("aaa");
+  auto const replica = makePtr<Aaa::Config>("aaa");
+  auto const other = makePtr<Aaa::Config>("other");
+  auto links = std::make_unique<Connection>();
+  links->replicate(source, replica);
+  Ptr<Vyx::Entity::NotifieeConst> const reactor =
+      &reactorOf(*replica, *replica->vyxNboAttrLogSa(links->standby.demuxer().out()));
+  links = nullptr;
+  ASSERT_EQ(reactor->vyxRawReactor(), nullptr) << "the state adapter has gone";
+  for (Ptr<Aaa::Config> const& target : {other, replica, Ptr<Aaa::Config>()}) {
+    reactor->notifierIs(target);
+    EXPECT_EQ(reactor->name(), target ? target->name() : Vyx::String8());
+  }
+  EXPECT_TRUE(replica->notifiees().empty());
+  EXPECT_TRUE(other->notifiees().empty());
+}
+
 /// The number of adapters at each end, which must agree once the links are silent.
 std::pair<std::size_t, std::size_t> adaptersOf(Connection const& links) {
   return {links.active.demuxer().reactorCount(), links.standby.demuxer().reactorCount()};

@@ -101,6 +101,21 @@ TEST_F(Mount, WhatThisEndCanSeeIsRefusedAtOnce) {
                 Vyx::MountException, "cannot mount dir: the entity has no attribute-log interface");
 }
 
+TEST_F(Mount, APathTooLongForARecordIsRefusedAndLeavesNothing) {
+  source->hostgroupIs("g");
+  std::string const path(131072, 'p');
+  active.publish(path, source, Access::readOnly);
+  EXPECT_RAISES(standby.mirror(path, replica), Vyx::AttrLogRecordException,
+                "record is longer than 131072 bytes");
+  EXPECT_FALSE(standby.closed());
+  EXPECT_TRUE(standby.output().empty());
+  standby.mirror("root", replica); // the refused request holds the replica no more
+  active.publish("root", source, Access::readOnly);
+  drain();
+  EXPECT_TRUE(standby.synced("root"));
+  EXPECT_EQ(difference(source, replica), "");
+}
+
 TEST_F(Mount, EitherEndOrBothMayEndItAndThePathCanBeUsedAgain) {
   source->hostgroupIs("g");
   for (std::vector<Link*> const& ends :
@@ -136,6 +151,30 @@ TEST_F(Mount, AChangeAtAReadOnlyMirrorRaisesAndIsNotSent) {
                 "write to a read-only mount: aaa attribute: dscpValue");
   EXPECT_THROW(replica->hostgroup("g")->groupTypeIs(Aaa::radius), Vyx::ReadOnlyException);
   EXPECT_TRUE(standby.output().empty());
+}
+
+// The flag word is the framework's. A mirror's host that clears the read-only mark gets its change
+// sent, and the publisher refuses it; one that sets the handling-input mark gets the next record
+// refused. Either record is skipped, and the link goes on.
+TEST_F(Mount, TheReaderRefusesWhatAFlagWordChangedByTheHostLetsThrough) {
+  replicate(source, replica);
+  Vyx::NotifieeFlags& flags = replica->vyxNboAttrLogSa(standby.demuxer().out())->vyx_bitSet();
+  flags.clear(Vyx::Flag::readOnlyMount);
+  replica->dscpValueIs(2);
+  EXPECT_RAISES(carry(standby, active), Vyx::InternalException,
+                "write-update from readonly proxy: aaa peerName: standby");
+  EXPECT_EQ(source->dscpValue(), 1U);
+
+  flags.set(Vyx::Flag::handlingInput);
+  source->dscpValueIs(3);
+  EXPECT_RAISES(carry(active, standby), Vyx::InternalException, "entity reactor is already active");
+  EXPECT_EQ(replica->dscpValue(), 2U);
+
+  flags.clear(Vyx::Flag::handlingInput);
+  source->dscpValueIs(4);
+  drain();
+  EXPECT_EQ(replica->dscpValue(), 4U);
+  EXPECT_FALSE(active.closed() || standby.closed());
 }
 
 /// A configuration on three links. The link that mounts it last hears of a change first; when it

@@ -93,7 +93,7 @@ Ptr<Entity> In::nextEntity() {
 
 void Demuxer::input(std::span<std::byte const> bytes) {
   if (closed_)
-    throwInternalException("the link is closed");
+    throw LinkClosedException("the link is closed");
   if (delivering_)
     throwInternalException("input is already being delivered");
   Hold const hold(*this); // a notifiee may destroy the link

@@ -40,4 +40,10 @@ public:
   using Exception::Exception;
 };
 
+/// The link has closed, and takes nothing more: neither bytes nor paths.
+class VYX_API LinkClosedException : public Exception {
+public:
+  using Exception::Exception;
+};
+
 } // namespace Vyx

@@ -69,7 +69,8 @@ public:
   ///
   /// A notifiee may call the link or destroy it, but `input()` raises if it is entered again.
   void input(std::span<std::byte const> bytes) { demuxer_->input(bytes); }
-  /// A closed link has unmounted everything, and raises from `publish`, `mirror` and `input`.
+  /// A closed link has unmounted everything, and raises LinkClosedException from `publish`,
+  /// `mirror` and `input`.
   bool closed() const { return demuxer_->closed(); }
 
   /// For counters and diagnosis.

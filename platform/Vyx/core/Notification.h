@@ -95,6 +95,8 @@ template <class... Key>
 /// After a failed allocation ended the walk at `slot`, calls the hook on the attribute-log
 /// adapters behind it, which head the list: each hears of the change, or closes its link if memory
 /// runs out there too. What they raise is dropped, since the first failure is the one that leaves.
+/// So one that refuses the change, as a read-only mount does, could not tell the host: it hears of
+/// the failed allocation instead, and closes its link as if memory had run out there as well.
 ///
 /// A link that a host's handler let go meanwhile is passed over before anything else is asked of
 /// it: once its adapter has ended, it no longer looks like a link, and would end the calls early.
@@ -107,10 +109,20 @@ tellTheLinksBehind(SnapshotIterator::Slot const* slot, SnapshotIterator::Slot co
       continue; // only the snapshot still holds it
     if (!slot->notifiee->listensForStream())
       break; // the host's own notifiees follow the links
+    bool refused = false;
     try {
       callHook<Key...>(*slot->notifiee, id, hook, key...);
+    } catch (std::bad_alloc const&) {
+      // it has closed
     } catch (...) {
-      // it has closed, or refused the change
+      refused = true;
+    }
+    if (refused) {
+      try {
+        slot->notifiee->onNotificationException(id); // with the failed allocation at hand
+      } catch (...) {
+        // it has closed
+      }
     }
   }
 }

@@ -170,7 +170,7 @@ std::optional<MountTable::Refusal> MountTable::whyRefuse(std::string_view path,
 
 void MountTable::requireMountable(std::string_view path, Entity const& root) const {
   if (closed())
-    throwInternalException("the link is closed");
+    throw LinkClosedException("the link is closed");
   if (!root.vyxHasAttrLogInterface())
     refusePath(path, "the entity has no attribute-log interface");
   auto const usesPath = [&](Mount const& each) { return each.root && each.path == path; };
