@@ -480,7 +480,8 @@ TEST_F(StateAdapter, BoundElsewhereOnAStreamOfNoLinkLeavesIt) {
 // Off its stream it has nowhere to send a change, so a keyed one costs its entity no read either.
 TEST_F(StateAdapter, OffItsStreamItReadsNothingOfAKeyedChange) {
   auto const bare = makePtr<Vyx::NboAttrLog::Out>();
-  auto const adapter = config->vyxNboAttrLogSaIs(Vyx::Flag::weakHold, 1, bare, nullptr);
+  auto const adapter = AnyAdapter::of(
+      config->vyxNboAttrLogSaIs(Vyx::frameworkKey(), Vyx::Flag::weakHold, 1, bare, nullptr));
   adapter->vyxOnInit();
   adapter->doRemountSelf(nullptr);
   ASSERT_EQ(adapter->nboAttrLogOut(), nullptr);

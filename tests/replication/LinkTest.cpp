@@ -153,12 +153,13 @@ TEST_F(Mount, AChangeAtAReadOnlyMirrorRaisesAndIsNotSent) {
   EXPECT_TRUE(standby.output().empty());
 }
 
-// The flag word is the framework's. A mirror's host that clears the read-only mark gets its change
-// sent, and the publisher refuses it; one that sets the handling-input mark gets the next record
-// refused. Either record is skipped, and the link goes on.
-TEST_F(Mount, TheReaderRefusesWhatAFlagWordChangedByTheHostLetsThrough) {
+// The flag word is the framework's, and the reader does not trust it. A mirror whose read-only mark
+// is cleared sends its change, and the publisher refuses it; one whose handling-input mark is set
+// refuses the next record. Either record is skipped, and the link goes on.
+TEST_F(Mount, TheReaderRefusesWhatAChangedFlagWordLetsThrough) {
   replicate(source, replica);
-  Vyx::NotifieeFlags& flags = replica->vyxNboAttrLogSa(standby.demuxer().out())->vyx_bitSet();
+  Vyx::NotifieeFlags& flags =
+      AnyAdapter::of(replica->vyxNboAttrLogSa(standby.demuxer().out()))->vyx_bitSet();
   flags.clear(Vyx::Flag::readOnlyMount);
   replica->dscpValueIs(2);
   EXPECT_RAISES(carry(standby, active), Vyx::InternalException,
