@@ -5,8 +5,9 @@
 
 namespace Vyx {
 
-/// The full name of a type that belongs to no model.
-template <class T> inline constexpr std::string_view builtinName = {};
+/// The full name of a type that belongs to no model. Hidden, and every specialization with it: GCC
+/// would otherwise export each one that a library uses, and Clang none.
+template <class T> VYX_HIDDEN inline constexpr std::string_view builtinName = {};
 template <> inline constexpr std::string_view builtinName<bool> = "bool";
 template <> inline constexpr std::string_view builtinName<std::uint8_t> = "U8";
 template <> inline constexpr std::string_view builtinName<std::uint16_t> = "U16";
