@@ -230,6 +230,39 @@ TEST(Lifetime, WhatAHookDoesToALinkAsTheLinkLetsACopyGoIsTheHosts) {
   }
 }
 
+// The library's own unmount of one copy marks that copy alone: a hook that runs meanwhile and
+// removes an adapter on another link is the host's, and closes that other link only.
+TEST(Lifetime, AHookThatRemovesAnAdapterOnAnotherLinkClosesThatLinkAlone) {
+  auto const source = makePtr<Aaa::Status>("status");
+  auto const first = makePtr<Aaa::Status>("status");
+  auto const second = makePtr<Aaa::Status>("status");
+  source->sessionIs(SessionId(1));
+  source->sessionIs(SessionId(2));
+  Connection toFirst, toSecond;
+  toFirst.replicate(source, first);
+  toSecond.replicate(source, second);
+  auto const farewell = makePtr<Farewell>();
+  farewell->reaction = [&] {
+    second->session(SessionId(2))->vyxNboAttrLogSaDel(toSecond.standby.demuxer().out());
+  };
+  farewell->isWeakReferenceIs(true);
+  farewell->isRegisteredNotifieeIs(true);
+  farewell->notifierIs(first->session(SessionId(1)));
+  source->sessionDel(SessionId(1));
+  source->session(SessionId(2))->ttyIs("vty2");
+  toFirst.drain();
+  EXPECT_EQ(first->session(SessionId(1)), nullptr);
+  EXPECT_TRUE(toSecond.standby.closed());
+  EXPECT_FALSE(toFirst.active.closed() || toFirst.standby.closed());
+  source->sessionIs(SessionId(3));
+  toFirst.drain();
+  EXPECT_EQ(difference(source, first), "");
+
+  Connection again;
+  again.replicate(source, second);
+  EXPECT_EQ(difference(source, second), "");
+}
+
 // The source still holds a session that it has removed, so its copy lives on at the mirror through
 // the link alone, and ends as the link closes. Its hook then drops the connection, in the middle
 // of whichever call of the host closed it.
