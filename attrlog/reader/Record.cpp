@@ -19,9 +19,9 @@ std::vector<Ptr<AnyAdapter>> namesakesOf(AnyAdapter& adapter) {
   consider(adapter);
   auto const& list = adapter.vyxNotifierEntity()->notifiees();
   for (auto const* each = list.first(); each; each = list.next(*each)) {
-    auto* const reactor = each->vyxRawReactor();
-    if (reactor && reactor != &adapter && reactor->isStreamAdapter())
-      consider(static_cast<AnyAdapter&>(*reactor));
+    auto* const other = Vyx::Entity::vyxAdapterBehind(Vyx::frameworkKey(), *each);
+    if (other && other != &adapter)
+      consider(AnyAdapter::of(*other));
   }
   return found;
 }

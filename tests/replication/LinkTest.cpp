@@ -181,6 +181,41 @@ TEST_F(Mount, TheReaderRefusesWhatAChangedFlagWordLetsThrough) {
 /// A configuration on three links. The link that mounts it last hears of a change first; when it
 /// refuses the change, the two behind it must hear nothing, as after any exception that leaves a
 /// setter. Only a failed allocation lets the walk go on to the links.
+/// A host's notifiee that claims to listen on behalf of another entity's adapter.
+struct Pretender : Aaa::Session::Notifiee {
+  Vyx::PtrInterface::NotifieeConst* vyxRawReactor() const override { return claimed.get(); }
+  Ptr<Vyx::Entity::VyxNboAttrLogSa> claimed;
+};
+
+// The library trusts no notifiee's word that it listens for an adapter of another entity: each
+// entity's adapters stay its own, at both ends.
+TEST(Link, AHostsNotifieeCannotPassForTheAdapterOfAnotherEntity) {
+  for (bool atMirror : {false, true}) {
+    SCOPED_TRACE(atMirror ? "at the mirror" : "at the publisher");
+    auto const source = makePtr<Aaa::Status>("status");
+    auto const replica = makePtr<Aaa::Status>("status");
+    source->sessionIs(SessionId(1))->ttyIs("one");
+    Connection links;
+    links.replicate(source, replica, Access::readWrite);
+    Aaa::Status& end = atMirror ? *replica : *source;
+    Vyx::NboAttrLog::Link& link = atMirror ? links.standby : links.active;
+    auto const pretender = makePtr<Pretender>();
+    pretender->claimed = end.session(SessionId(1))->vyxNboAttrLogSa(link.demuxer().out());
+    ASSERT_TRUE(pretender->claimed);
+    Ptr<Aaa::Session> const second = end.sessionIs(SessionId(2));
+    links.drain();
+    pretender->isRegisteredNotifieeIs(true);
+    pretender->notifierIs(second);
+    EXPECT_NE(second->vyxNboAttrLogSa(link.demuxer().out()), pretender->claimed);
+    second->ttyIs("two");
+    end.sessionDel(SessionId(2));
+    end.sessionIs(SessionId(3));
+    links.drain();
+    EXPECT_FALSE(links.active.closed() || links.standby.closed());
+    EXPECT_EQ(difference(source, replica), "");
+  }
+}
+
 struct RefusalAtTheFirstLink : testing::Test {
   RefusalAtTheFirstLink() {
     for (Connection& each : behind)

@@ -14,11 +14,10 @@ using NboAttrLog::Out;
 /// The first adapter of the entity, in list order, for which `matches` holds.
 template <class Matches> Adapter* findAdapter(Entity const& entity, Matches matches) {
   auto const& list = entity.notifiees();
-  for (Entity::NotifieeConst const* each = list.first(); each; each = list.next(*each)) {
-    PtrInterface::NotifieeConst* const reactor = each->vyxRawReactor();
-    if (reactor && reactor->isStreamAdapter() && matches(static_cast<Adapter&>(*reactor)))
-      return static_cast<Adapter*>(reactor);
-  }
+  for (Entity::NotifieeConst const* each = list.first(); each; each = list.next(*each))
+    if (Adapter* const adapter = Entity::vyxAdapterBehind(frameworkKey(), *each);
+        adapter && matches(*adapter))
+      return adapter;
   return nullptr;
 }
 
@@ -30,6 +29,14 @@ Demuxer* demuxerOf(Ptr<Out const> const& out) {
 
 Ptr<Adapter const> Entity::vyxNboAttrLogSa(Ptr<Out const> const& out) const {
   return const_cast<Entity*>(this)->vyxNboAttrLogSa(out);
+}
+
+Adapter* Entity::vyxAdapterBehind(FrameworkKey, NotifieeConst const& notifiee) {
+  PtrInterface::NotifieeConst* const reactor = notifiee.vyxRawReactor();
+  if (!reactor || !reactor->isStreamAdapter())
+    return nullptr;
+  auto* const adapter = static_cast<Adapter*>(reactor);
+  return adapter->vyxNotifierEntity() == notifiee.entity() ? adapter : nullptr;
 }
 
 /// Is the adapter on a stream that shares entity ids with others?

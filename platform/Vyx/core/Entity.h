@@ -65,6 +65,9 @@ public:
   void vyxCountChange() { ++version_; }
   /// Unbinds every notifiee without calling a hook.
   void vyxDissolveNotifiees(FrameworkKey) noexcept;
+  /// The state adapter on whose behalf the notifiee hears its entity, or null. A notifiee's word is
+  /// taken only for an adapter that hears the same entity.
+  static VyxNboAttrLogSa* vyxAdapterBehind(FrameworkKey, NotifieeConst const& notifiee);
 
 protected:
   explicit Entity(Name name = {}) : name_(std::move(name)) {}
