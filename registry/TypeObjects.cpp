@@ -53,11 +53,11 @@ public:
                       readArguments<X>(*Vyx::ValidPtr<Vyx::NboAttrLog::In>(in)));
   }
 
-  void childAttrLogIs(Ptr<Vyx::VyxAttr const> const& attr, Ptr<Vyx::PtrInterface> const& child,
-                      OutPtr const& out) const override {
+  void childAttrLogIs(Vyx::FrameworkKey, Ptr<Vyx::VyxAttr const> const& attr,
+                      Ptr<Vyx::PtrInterface> const& child, OutPtr const& out) const override {
     if constexpr (HasChildren<X>)
       if (!attr || !mountChild<X>(*attr, child.get(), out))
-        this->supertype()->childAttrLogIs(attr, child, out);
+        this->supertype()->childAttrLogIs(Vyx::frameworkKey(), attr, child, out);
   }
 
   Ptr<GenericIf> genericIf_(Vyx::PtrInterface* object, bool isConst) const override {

@@ -52,7 +52,7 @@ template <class Child> Ptr<AnyAdapter> unmountChild(OutPtr const& out, Ptr<Child
   Ptr<AnyAdapter> adapter = out && child ? adapterOn(out, *child) : nullptr;
   if (!adapter || adapter->isOrphan())
     return nullptr; // an orphan belongs to the mount that named it
-  AnyAdapter::OwnUnmount const own(*adapter);
+  AnyAdapter::OwnUnmount const own(Vyx::frameworkKey(), *adapter);
   adapter->doRemountSelf(nullptr);
   return adapter;
 }

@@ -171,7 +171,7 @@ Ptr<AnyAdapter> mount(X& entity, Vyx::NotifieeFlags flags, unsigned word,
       present->vyx_bitSet().notificationFlagsIs(flags);
       return present;
     }
-    AnyAdapter::OwnUnmount const own(*present);
+    AnyAdapter::OwnUnmount const own(Vyx::frameworkKey(), *present);
     entity.vyxNboAttrLogSaDel(out);
   }
   return Vyx::makePtr<Named>(flags, &entity, word, out, owner);

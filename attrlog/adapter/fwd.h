@@ -69,7 +69,6 @@ public:
   using Vyx::StreamAdapter::streamDemuxer;
   using Vyx::StreamAdapter::syncModeIs;
   using Vyx::StreamAdapter::vyxInstantiateSerialize;
-  using Vyx::StreamAdapter::vyxNotifierEntity;
   using Vyx::StreamAdapter::vyxOnInit;
   using Vyx::StreamAdapter::withdraw;
 

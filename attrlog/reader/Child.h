@@ -59,8 +59,8 @@ Held<A> applyChild(A attr, AdapterOf<A>& adapter, Record const& record, auto con
   typename A::Owner& entity = adapter.entity();
   Held<A> const present = A::get(entity, key);
   auto const demuxer = demuxerOf(record);
-  demuxer->checkAnnouncement(present.get(), id);
-  if (demuxer->checkEphemeralEntityDeletion(present.get(), id))
+  demuxer->checkAnnouncement(Vyx::frameworkKey(), present.get(), id);
+  if (demuxer->checkEphemeralEntityDeletion(Vyx::frameworkKey(), present.get(), id))
     return replaceChild(attr, adapter, arguments, key);
   Held<A> child = findOrCreate(attr, entity, arguments);
   if (adapter.vyx_bitSet().any(Flag::handlingInput))
@@ -94,10 +94,10 @@ template <Is<Kind::Child> A> void read(A attr, AdapterOf<A>& adapter, Record con
   EntityId const id = record.in().peekEntityId();
   auto const demuxer = demuxerOf(record);
   typename A::Owner& entity = adapter.entity();
-  demuxer->checkAnnouncement(A::field(entity).get().get(), id);
+  demuxer->checkAnnouncement(Vyx::frameworkKey(), A::field(entity).get().get(), id);
   findOrCreate(attr, entity, arguments);
   if (adapter.vyx_bitSet().any(Flag::handlingInput)) { // the child was there
-    if (demuxer->checkEphemeralEntityDeletion(A::get(entity).get(), id))
+    if (demuxer->checkEphemeralEntityDeletion(Vyx::frameworkKey(), A::get(entity).get(), id))
       replaceChild(attr, adapter, arguments);
     else
       A::call(adapter.named());

@@ -27,6 +27,8 @@ public:
   AcctMethod defaultMethodDel(MethodIndex index);
   AcctMethod defaultMethodDel(MethodMap::Iterator& it);
   void defaultMethodDelAll();
+  /// For building a tree that no link carries yet. It inserts without notifying: a link hears of
+  /// the member at its `…Notify` alone, and never of what was put into it before.
   Vyx::Ptr<VyxDefaultMethod> newDefaultMethod(MethodIndex index, AcctMethod method);
   void defaultMethodNotify(MethodIndex index);
 
@@ -41,6 +43,8 @@ public:
   AcctMethod consoleMethodDel(MethodIndex index);
   AcctMethod consoleMethodDel(MethodMap::Iterator& it);
   void consoleMethodDelAll();
+  /// For building a tree that no link carries yet. It inserts without notifying: a link hears of
+  /// the member at its `…Notify` alone, and never of what was put into it before.
   Vyx::Ptr<VyxConsoleMethod> newConsoleMethod(MethodIndex index, AcctMethod method);
   void consoleMethodNotify(MethodIndex index);
 

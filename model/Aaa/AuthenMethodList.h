@@ -21,6 +21,8 @@ public:
   AuthenMethod methodDel(MethodIndex index);
   AuthenMethod methodDel(MethodMap::Iterator& it);
   void methodDelAll();
+  /// For building a tree that no link carries yet. It inserts without notifying: a link hears of
+  /// the member at its `…Notify` alone, and never of what was put into it before.
   Vyx::Ptr<VyxMethod> newMethod(MethodIndex index, AuthenMethod method);
   void methodNotify(MethodIndex index);
 

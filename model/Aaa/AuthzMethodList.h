@@ -19,6 +19,8 @@ public:
   AuthzMethod methodDel(MethodIndex index);
   AuthzMethod methodDel(MethodMap::Iterator& it);
   void methodDelAll();
+  /// For building a tree that no link carries yet. It inserts without notifying: a link hears of
+  /// the member at its `…Notify` alone, and never of what was put into it before.
   Vyx::Ptr<VyxMethod> newMethod(MethodIndex index, AuthzMethod method);
   void methodNotify(MethodIndex index);
 

@@ -32,6 +32,8 @@ public:
   Vyx::Ptr<AuthenMethodList> defaultLoginMethodList() const;
   Vyx::ValidPtr<AuthenMethodList> defaultLoginMethodListIs(Vyx::Name name);
   Vyx::Ptr<AuthenMethodList> defaultLoginMethodListDel();
+  /// For building a tree that no link carries yet. It inserts without notifying: a link hears of
+  /// the member at its `…Notify` alone, and never of what was put into it before.
   Vyx::Ptr<AuthenMethodList> newDefaultLoginMethodList(Vyx::Name name);
 
   Children<AuthenMethodList> const& loginMethodList() const { return read(loginMethodList_); }
@@ -40,12 +42,16 @@ public:
   Vyx::Ptr<AuthenMethodList> loginMethodListDel(Vyx::Name name);
   Vyx::Ptr<AuthenMethodList> loginMethodListDel(Children<AuthenMethodList>::Iterator& it);
   void loginMethodListDelAll();
+  /// For building a tree that no link carries yet. It inserts without notifying: a link hears of
+  /// the member at its `…Notify` alone, and never of what was put into it before.
   Vyx::Ptr<AuthenMethodList> newLoginMethodList(Vyx::Name name);
   void loginMethodListNotify(Vyx::Name name);
 
   Vyx::Ptr<AuthenMethodList> defaultEnableMethodList() const;
   Vyx::ValidPtr<AuthenMethodList> defaultEnableMethodListIs(Vyx::Name name);
   Vyx::Ptr<AuthenMethodList> defaultEnableMethodListDel();
+  /// For building a tree that no link carries yet. It inserts without notifying: a link hears of
+  /// the member at its `…Notify` alone, and never of what was put into it before.
   Vyx::Ptr<AuthenMethodList> newDefaultEnableMethodList(Vyx::Name name);
 
   Vyx::Ptr<AuthenMethodList> defaultDot1xMethodList() const;
@@ -59,6 +65,8 @@ public:
   Vyx::Ptr<AuthzMethodList> authzMethodDel(Vyx::Name name);
   Vyx::Ptr<AuthzMethodList> authzMethodDel(Children<AuthzMethodList>::Iterator& it);
   void authzMethodDelAll();
+  /// For building a tree that no link carries yet. It inserts without notifying: a link hears of
+  /// the member at its `…Notify` alone, and never of what was put into it before.
   Vyx::Ptr<AuthzMethodList> newAuthzMethod(Vyx::Name name);
   void authzMethodNotify(Vyx::Name name);
 
@@ -72,6 +80,8 @@ public:
   Vyx::Ptr<AcctMethodList> acctMethodDel(Vyx::Name name);
   Vyx::Ptr<AcctMethodList> acctMethodDel(Children<AcctMethodList>::Iterator& it);
   void acctMethodDelAll();
+  /// For building a tree that no link carries yet. It inserts without notifying: a link hears of
+  /// the member at its `…Notify` alone, and never of what was put into it before.
   Vyx::Ptr<AcctMethodList> newAcctMethod(Vyx::Name name);
   void acctMethodNotify(Vyx::Name name);
 
@@ -85,6 +95,8 @@ public:
   Vyx::Ptr<HostGroup> hostgroupDel(Vyx::Name name);
   Vyx::Ptr<HostGroup> hostgroupDel(Children<HostGroup>::Iterator& it);
   void hostgroupDelAll();
+  /// For building a tree that no link carries yet. It inserts without notifying: a link hears of
+  /// the member at its `…Notify` alone, and never of what was put into it before.
   Vyx::Ptr<HostGroup> newHostgroup(Vyx::Name name);
   void hostgroupNotify(Vyx::Name name);
 

@@ -49,6 +49,8 @@ public:
   HostGroupMember memberDel(MemberQueue::Iterator& it);
   void memberDelAll();
   /// Takes the place of a member with the same index.
+  /// For building a tree that no link carries yet. It inserts without notifying: a link hears of
+  /// the member at its `…Notify` alone, and never of what was put into it before.
   Vyx::Ptr<VyxMember> newMember(std::uint32_t index, HostGroupMember const& member);
   void memberNotify(std::uint32_t index);
 

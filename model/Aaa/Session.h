@@ -48,6 +48,8 @@ public:
   Vyx::Ptr<SessionProperty> propertyDel(Vyx::Name name);
   Vyx::Ptr<SessionProperty> propertyDel(Children<SessionProperty>::Iterator& it);
   void propertyDelAll();
+  /// For building a tree that no link carries yet. It inserts without notifying: a link hears of
+  /// the member at its `…Notify` alone, and never of what was put into it before.
   Vyx::Ptr<SessionProperty> newProperty(Vyx::Name name);
   void propertyNotify(Vyx::Name name);
 

@@ -18,6 +18,8 @@ public:
   Vyx::String8 attrDel(Vyx::String8 key);
   Vyx::String8 attrDel(AttrMap::Iterator& it);
   void attrDelAll();
+  /// For building a tree that no link carries yet. It inserts without notifying: a link hears of
+  /// the member at its `…Notify` alone, and never of what was put into it before.
   Vyx::Ptr<VyxAttr> newAttr(Vyx::String8 key, Vyx::String8 value);
   void attrNotify(Vyx::String8 key);
 

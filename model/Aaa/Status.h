@@ -37,6 +37,8 @@ public:
   Vyx::Ptr<Account> accountDel(Vyx::Name name);
   Vyx::Ptr<Account> accountDel(Children<Account>::Iterator& it);
   void accountDelAll();
+  /// For building a tree that no link carries yet. It inserts without notifying: a link hears of
+  /// the member at its `…Notify` alone, and never of what was put into it before.
   Vyx::Ptr<Account> newAccount(Vyx::Name name, UserId id);
   void accountNotify(Vyx::Name name);
 
@@ -49,6 +51,8 @@ public:
   Vyx::Ptr<Account> useridDel(UserId id);
   Vyx::Ptr<Account> useridDel(UseridIndex::Iterator& it);
   void useridDelAll();
+  /// For building a tree that no link carries yet. It inserts without notifying: a link hears of
+  /// the member at its `…Notify` alone, and never of what was put into it before.
   Vyx::Ptr<VyxUserid> newUserid(Vyx::Ptr<Account> const& account);
   void useridNotify(UserId id);
 
@@ -62,6 +66,8 @@ public:
   Vyx::Ptr<Session> sessionDel(SessionId id);
   Vyx::Ptr<Session> sessionDel(Children<Session, SessionId>::Iterator& it);
   void sessionDelAll();
+  /// For building a tree that no link carries yet. It inserts without notifying: a link hears of
+  /// the member at its `…Notify` alone, and never of what was put into it before.
   Vyx::Ptr<Session> newSession(SessionId id);
   void sessionNotify(SessionId id);
 
@@ -74,12 +80,16 @@ public:
   Vyx::Ptr<Session> pidToSessionDel(std::uint32_t pid);
   Vyx::Ptr<Session> pidToSessionDel(PidIndex::Iterator& it);
   void pidToSessionDelAll();
+  /// For building a tree that no link carries yet. It inserts without notifying: a link hears of
+  /// the member at its `…Notify` alone, and never of what was put into it before.
   Vyx::Ptr<VyxPidToSession> newPidToSession(std::uint32_t pid, Vyx::Ptr<Session> const& session);
   void pidToSessionNotify(std::uint32_t pid);
 
   Vyx::Ptr<Counters> counters() const;
   Vyx::ValidPtr<Counters> countersIs();
   Vyx::Ptr<Counters> countersDel();
+  /// For building a tree that no link carries yet. It inserts without notifying: a link hears of
+  /// the member at its `…Notify` alone, and never of what was put into it before.
   Vyx::Ptr<Counters> newCounters();
 
   bool reloadStatusAcctGenerated() const { return read(reloadStatusAcctGenerated_); }

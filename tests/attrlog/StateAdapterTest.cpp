@@ -58,7 +58,7 @@ TEST_F(StateAdapter, OnAStreamWithoutADemuxerTheLookupStopsAtTheFirstOtherAdapte
 TEST_F(StateAdapter, TheLibrarysOwnRemovalMakesOnlyTheDemuxerForgetIt) {
   auto adapter = mount(config);
   {
-    Adapter::OwnUnmount const own(*adapter);
+    Adapter::OwnUnmount const own(Vyx::frameworkKey(), *adapter);
     EXPECT_EQ(config->vyxNboAttrLogSaDel(makePtr<Vyx::NboAttrLog::Out>()), nullptr);
     EXPECT_EQ(config->vyxNboAttrLogSaDel(out), adapter);
   }
@@ -269,7 +269,7 @@ TEST_F(StateAdapter, UnmountingReachesEveryDescendantAndNoOtherStream) {
   written(), other.written();
 
   {
-    Adapter::OwnUnmount const own(*root);
+    Adapter::OwnUnmount const own(Vyx::frameworkKey(), *root);
     root->doRemountSelf(nullptr);
   }
   EXPECT_FALSE(demuxer->closed());
@@ -354,7 +354,7 @@ TEST_F(StateAdapter, AnUnmountAfterItsMountClosedWritesNoEndNotice) {
   EXPECT_RECORDS(written(), child(3, 276, text("a"), 5));
   mount->close();
   {
-    Adapter::OwnUnmount const own(*root);
+    Adapter::OwnUnmount const own(Vyx::frameworkKey(), *root);
     root->doRemountSelf(nullptr);
   }
   EXPECT_FALSE(demuxer->closed());
@@ -555,7 +555,8 @@ TEST_F(StateAdapter, ChildrenInheritFlagsAndMayGoUnannouncedTheSecondTime) {
 TEST_F(StateAdapter, TheTypeMountsAChildByTheNameOfItsAttribute) {
   auto const account = status->accountIs("ops", UserId(7));
   auto const mountBy = [&](char const* name) {
-    status->fwkType()->childAttrLogIs(makePtr<Vyx::VyxAttr>(name, 0), account, out);
+    status->fwkType()->childAttrLogIs(Vyx::frameworkKey(), makePtr<Vyx::VyxAttr>(name, 0), account,
+                                      out);
   };
   EXPECT_THROW(mountBy("account"), Vyx::MountException) << "the parent is not mounted";
   mount(status, 0xc00);

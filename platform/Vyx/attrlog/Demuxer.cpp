@@ -89,7 +89,7 @@ void Demuxer::retire(FrameworkKey, Adapter& adapter) {
 }
 
 void Demuxer::unmountOwn(Adapter& adapter) {
-  StreamAdapter::OwnUnmount const own(adapter);
+  StreamAdapter::OwnUnmount const own(frameworkKey(), adapter);
   adapter.doRemountSelf(nullptr);
 }
 

@@ -86,9 +86,9 @@ public:
   Entity* entity(FrameworkKey, EntityId id);
   /// Raises AttrLogEntityException unless the peer may announce a child under `id` in the place
   /// of `present`, which may be null.
-  void checkAnnouncement(Entity const* present, EntityId id) const;
+  void checkAnnouncement(FrameworkKey, Entity const* present, EntityId id) const;
   /// Does `present` stand for another entity than the one that the peer announces under `id`?
-  bool checkEphemeralEntityDeletion(Entity* present, EntityId id) const;
+  bool checkEphemeralEntityDeletion(FrameworkKey, Entity* present, EntityId id) const;
 
   /// The entities that are in the middle of a transfer from the peer. Takes linear time.
   std::size_t flowInCount() const;

@@ -215,7 +215,7 @@ Entity* Demuxer::entity(FrameworkKey, EntityId id) {
   return target->vyxNotifierEntity();
 }
 
-void Demuxer::checkAnnouncement(Entity const* present, EntityId id) const {
+void Demuxer::checkAnnouncement(FrameworkKey, Entity const* present, EntityId id) const {
   if (Adapter* const holder = reactor(id)) {
     if (holder->vyxNotifierEntity() != present)
       refuseId(id, "belongs to another entity");
@@ -231,7 +231,7 @@ void Demuxer::requireFresh(EntityId id) const {
     refuseId(id, "cannot be announced");
 }
 
-bool Demuxer::checkEphemeralEntityDeletion(Entity* present, EntityId id) const {
+bool Demuxer::checkEphemeralEntityDeletion(FrameworkKey, Entity* present, EntityId id) const {
   if (!present)
     return false;
   Ptr<Adapter> const adapter = present->vyxNboAttrLogSa(out_);

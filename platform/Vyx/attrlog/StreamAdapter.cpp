@@ -65,7 +65,8 @@ void StreamAdapter::handleAttrTransaction(AttributeId id, AttrTransactionType ty
 }
 
 void StreamAdapter::doRemountSelf(Ptr<Out> const& out) {
-  bool const own = std::exchange(ownUnmount_, false); // what a hook does meanwhile is the host's
+  // Taken at once, before any hook can run: what a hook does meanwhile is the host's.
+  bool const own = std::exchange(ownUnmount_, false);
   if (out && out->hasReverseLog())
     throw MountException("a link's stream takes only the adapters that the link mounts");
   Hold const hold(*this);

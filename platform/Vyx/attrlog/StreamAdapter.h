@@ -43,6 +43,7 @@ public:
   bool isOrphan() const { return vyx_bitSet().any(Flag::orphan); }
   SyncMode syncMode() const { return syncMode_; }
   Entity const* vyxNotifierEntity() const { return static_cast<Entity*>(rawNotifier()); }
+  virtual Entity* vyxNotifierEntity() { return static_cast<Entity*>(rawNotifier()); }
   NboAttrLog::FlowIn const& flowIn() const { return flowIn_; }
 
   /// Do the flags forbid writing just now?
@@ -68,7 +69,7 @@ protected:
   /// unmount may drop the adapter's last reference.
   class VYX_API OwnUnmount {
   public:
-    explicit OwnUnmount(StreamAdapter& adapter) : adapter_(adapter), keep_(adapter) {
+    OwnUnmount(FrameworkKey, StreamAdapter& adapter) : adapter_(adapter), keep_(adapter) {
       adapter.ownUnmount_ = true;
     }
     OwnUnmount(OwnUnmount const&) = delete;
@@ -92,7 +93,6 @@ protected:
   virtual void vyxOnInit();
   /// Starts a first transfer: opens sync mode and owes the whole entity.
   virtual void vyxInstantiateSerialize();
-  virtual Entity* vyxNotifierEntity() { return static_cast<Entity*>(rawNotifier()); }
   /// Announces the entity without a parent, and owes the whole of it.
   virtual void doSerializeOrphan() = 0;
   /// Applies the record that stands in the reverse log. With `in`, reads the record from there

@@ -112,7 +112,7 @@ Ptr<Entity> VyxType::newEntity(Ptr<NboAttrLog::In> const&, NotifieeFlags, unsign
                                PtrInterface*) const {
   throwNoFactory();
 }
-void VyxType::childAttrLogIs(Ptr<VyxAttr const> const&, Ptr<PtrInterface> const&,
+void VyxType::childAttrLogIs(FrameworkKey, Ptr<VyxAttr const> const&, Ptr<PtrInterface> const&,
                              Ptr<NboAttrLog::Out> const&) const {}
 Ptr<GenericIf> VyxType::genericIf(void const*, bool) const { throwNoFactory(); }
 Ptr<GenericIf> VyxType::genericIf(GenericIf const*, bool) const { throwNoFactory(); }

@@ -6,10 +6,10 @@
 namespace Vyx {
 
 struct detail::FrameworkKeys {
-  static constexpr FrameworkKey make() { return {}; }
+  static FrameworkKey make() { return {}; }
 };
 
 /// The key to the members that only the framework calls.
-constexpr FrameworkKey frameworkKey() { return detail::FrameworkKeys::make(); }
+inline FrameworkKey frameworkKey() { return detail::FrameworkKeys::make(); }
 
 } // namespace Vyx
