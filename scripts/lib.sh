@@ -87,7 +87,7 @@ cannot_install() {
     echo "${0##*/}: cannot install ${*:2}: $1"
     if present apt-get; then
       echo "${0##*/}: for this and for every step of the README, an administrator can run"
-      echo "  apt-get install --no-install-recommends ${all[*]}"
+      echo "  apt-get update && apt-get install --no-install-recommends ${all[*]}"
     else
       echo "${0##*/}: this and every step of the README need what these Debian packages provide:"
       echo "  ${all[*]}"

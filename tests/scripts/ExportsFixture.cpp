@@ -36,6 +36,14 @@ API void clangAlone() {}
 API void gccAlone() {}
 #endif
 
+/// Data and a function of ours whose mangled names hold "St", as the standard library's own do.
+namespace Status {
+API int code = 0;
+#ifdef __clang__
+API void clangAlone() {}
+#endif
+} // namespace Status
+
 } // namespace Fixture
 
 #ifndef __clang__
