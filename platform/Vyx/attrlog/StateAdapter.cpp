@@ -85,8 +85,8 @@ Ptr<Adapter> Adapter::announceAsChild(Entity& target) const {
     throw EntityIdUnavailableException("the parent cannot announce its child just now");
   // The dictionary has no descriptions if introspection was off when the types were loaded.
   AttributeId const id = target.parentAttrId();
-  parent->fwkType()->childAttrLogIs(frameworkKey(), makePtr<VyxAttr>(parent->attributeString(id), id),
-                                    &target, nboAttrLogOut());
+  parent->fwkType()->childAttrLogIs(
+      frameworkKey(), makePtr<VyxAttr>(parent->attributeString(id), id), &target, nboAttrLogOut());
   Ptr<Adapter> child = target.vyxNboAttrLogSa(nboAttrLogOut());
   if (child)
     child->doThis();

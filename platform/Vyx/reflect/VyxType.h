@@ -50,7 +50,8 @@ public:
   /// Mounts `child`, which an entity of this type holds in `attr`, on its parent's stream. Does
   /// nothing for an attribute that holds no children.
   virtual void childAttrLogIs(FrameworkKey, Ptr<VyxAttr const> const& attr,
-                              Ptr<PtrInterface> const& child, Ptr<NboAttrLog::Out> const& out) const;
+                              Ptr<PtrInterface> const& child,
+                              Ptr<NboAttrLog::Out> const& out) const;
   /// Wraps a copy of a value of this type; for null, the default value.
   virtual Ptr<GenericIf> genericIf(void const* value, bool isConst) const;
   /// Builds an instance from a `GenericIf::List_` of arguments. Its wrapper is never const.
