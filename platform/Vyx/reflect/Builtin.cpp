@@ -38,6 +38,9 @@ template <class T> VyxType* Builtin<T>::type_ = nullptr;
 template <class T> VyxType* Builtin<T>::makeType() {
   return type_ = new OpaqueType<T>(builtinName<T>);
 }
+template <class T> Ptr<GenericIf> Builtin<T>::wrap(T const& value, bool isConst) {
+  return OpaqueType<T>::wrap(value, isConst);
+}
 
 template struct Builtin<bool>;
 template struct Builtin<std::uint8_t>;

@@ -19,6 +19,8 @@ template <class T> struct VYX_API Builtin {
   static_assert(!builtinName<T>.empty(), "this type has no type object");
 
   static VyxType* _fwkType() { return type_ ? type_ : makeType(); }
+  /// What `_fwkType()->genericIf(&value, isConst)` answers, without asking the type object.
+  static Ptr<GenericIf> wrap(T const& value, bool isConst);
 
 private:
   [[gnu::cold]] static VyxType* makeType();
@@ -33,9 +35,18 @@ extern template struct Builtin<Seconds>;
 extern template struct Builtin<String8>;
 extern template struct Builtin<Name>;
 
+/// A class whose type object it names itself.
+template <class T>
+concept OwnsTypeObject = requires {
+  T::_fwkType();
+};
+/// Numbers and strings, whose type objects `Builtin` makes.
+template <class T>
+concept BuiltinValue = !OwnsTypeObject<T> && !std::is_enum_v<T>;
+
 /// The type object of any T that has one. An enumeration's is found through `fwkTypeOf(T)`.
 template <class T> VyxType* typeOf() {
-  if constexpr (requires { T::_fwkType(); })
+  if constexpr (OwnsTypeObject<T>)
     return T::_fwkType();
   else if constexpr (std::is_enum_v<T>)
     return fwkTypeOf(T{});
@@ -45,7 +56,10 @@ template <class T> VyxType* typeOf() {
 
 /// A wrapper of a copy of the value.
 template <class T> Ptr<GenericIf> wrap(T const& value, bool isConst = false) {
-  return typeOf<T>()->genericIf(static_cast<void const*>(&value), isConst);
+  if constexpr (BuiltinValue<T>)
+    return Builtin<T>::wrap(value, isConst);
+  else
+    return typeOf<T>()->genericIf(static_cast<void const*>(&value), isConst);
 }
 /// A wrapper of the entity; empty if the pointer is.
 template <class X> Ptr<GenericIf> wrap(Ptr<X> const& entity, bool isConst = false) {

@@ -51,6 +51,9 @@ public:
   Ptr<GenericIf> genericIf(void const* value, bool isConst) const override {
     return Wrapper::GenericIf_Is(value ? *static_cast<T const*>(value) : T(), isConst);
   }
+  static Ptr<GenericIf> wrap(T const& value, bool isConst) {
+    return Wrapper::GenericIf_Is(value, isConst);
+  }
   Ptr<GenericIf> genericIf(String8 const& text, bool isConst) const override {
     using Read = std::conditional_t<std::derived_from<T, String8>, String8, T>;
     return Wrapper::GenericIf_Is(strepToValue<Read>(text), isConst);
