@@ -54,6 +54,20 @@ template <class T> VyxType* typeOf() {
     return Builtin<T>::_fwkType();
 }
 
+/// The type object of T in a reference that is taken once and never given back, so that a read
+/// of a wrapper counts nothing on the type object, which every thread shares.
+template <class T> [[gnu::always_inline]] inline Ptr<VyxType const> const& typeRefOf() {
+  union Kept {
+    explicit Kept(VyxType const* type) : type(type) {}
+    Kept(Kept const&) = delete;
+    Kept& operator=(Kept const&) = delete;
+    ~Kept() {} // NOLINT(modernize-use-equals-default): a defaulted one would be deleted
+    Ptr<VyxType const> type;
+  };
+  static Kept const kept(typeOf<T>());
+  return kept.type;
+}
+
 /// A wrapper of a copy of the value.
 template <class T> Ptr<GenericIf> wrap(T const& value, bool isConst = false) {
   if constexpr (BuiltinValue<T>)
@@ -72,7 +86,7 @@ template <class X> Ptr<GenericIf> wrap(ValidPtr<X> const& entity, bool isConst =
 /// What a wrapper holds: a copy of the value, or for an entity class a pointer. A wrapper of
 /// anything but a T raises the type exception.
 template <class T> auto unwrap(GenericIf const& wrapper) {
-  auto const* const held = static_cast<T const*>(wrapper.voidPtrIs(typeOf<T>()));
+  auto const* const held = static_cast<T const*>(wrapper.voidPtrIs(typeRefOf<T>()));
   if constexpr (std::derived_from<T, PtrInterface>)
     return Ptr<T>(const_cast<T*>(held));
   else
