@@ -3,6 +3,7 @@
 
 #include <Vyx/reflect/Builtin.h>
 #include <Vyx/reflect/Conversion.h>
+#include <Vyx/reflect/Spares.h>
 
 namespace Vyx {
 
@@ -15,6 +16,10 @@ public:
   static Ptr<GenericIf> GenericIf_Is(T const& value, bool isConst) {
     return new Self(value, isConst);
   }
+
+  // NOLINTNEXTLINE(misc-new-delete-overloads): the check overlooks the sized form below
+  static void* operator new(std::size_t size) { return Spares::take(size); }
+  static void operator delete(void* block, std::size_t size) noexcept { Spares::give(block, size); }
 
   VyxType* type() const override { return typeOf<T>(); }
   void const* voidPtrIs(Ptr<VyxType const> const& as) const override {
