@@ -83,14 +83,19 @@ template <class X> Ptr<GenericIf> wrap(ValidPtr<X> const& entity, bool isConst =
   return wrap(static_cast<Ptr<X> const&>(entity), isConst);
 }
 
-/// What a wrapper holds: a copy of the value, or for an entity class a pointer. A wrapper of
-/// anything but a T raises the type exception.
-template <class T> auto unwrap(GenericIf const& wrapper) {
+namespace Detail {
+/// `unwrap`, always inlined, for the request paths that read an operand each time.
+template <class T> [[gnu::always_inline]] inline auto unwrapHere(GenericIf const& wrapper) {
   auto const* const held = static_cast<T const*>(wrapper.voidPtrIs(typeRefOf<T>()));
   if constexpr (std::derived_from<T, PtrInterface>)
     return Ptr<T>(const_cast<T*>(held));
   else
     return *held;
 }
+} // namespace Detail
+
+/// What a wrapper holds: a copy of the value, or for an entity class a pointer. A wrapper of
+/// anything but a T raises the type exception.
+template <class T> auto unwrap(GenericIf const& wrapper) { return Detail::unwrapHere<T>(wrapper); }
 
 } // namespace Vyx
