@@ -13,7 +13,7 @@ template <class T>
 [[gnu::always_inline]] inline T required(Vyx::GenericIf const* operand, std::string_view name) {
   if (!operand) [[unlikely]]
     Vyx::GenericIf::throwTypeException(name);
-  return Vyx::unwrap<T>(*operand);
+  return Vyx::Detail::unwrapHere<T>(*operand);
 }
 
 /// The operands of one `attributeOp`.

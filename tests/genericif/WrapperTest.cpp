@@ -1,6 +1,8 @@
 #include "tests/genericif/Client.h"
 #include "tests/support/Allocations.h"
 
+#include <thread>
+
 namespace {
 
 using namespace Aaa;
@@ -67,23 +69,37 @@ TEST(Wrapper, OfNoEntityRefusesEveryRequest) {
   EXPECT_EQ(wrap(Vyx::Ptr<Config>()), nullptr);
 }
 
+/// Each runs in a thread of its own. Once an answer has gone, the next one of its size takes its
+/// block.
 TEST(Wrapper, ARequestAllocatesOnlyItsAnswer) {
-  Wrapper const counters = wrap(countersFactory());
+  auto const counters = countersFactory();
+  auto const session = statusFactory("s")->sessionIs(SessionId(1));
+  session->propertyIs("")->attrIs("timeout", "5");
+  auto const twice = [](Vyx::Ptr<Vyx::Entity> const& entity, Vyx::AttributeId id) {
+    std::thread([&] {
+      Wrapper const wrapper = wrap(entity);
+      Op const get{id, opGet};
+      // The first block that a thread keeps arms what frees them when it ends, which the C library
+      // allocates for. The answer held takes that block again, so none is kept.
+      wrapper->attributeOp(get, nullptr, nullptr);
+      Wrapper const held = wrapper->attributeOp(get, nullptr, nullptr);
+      EXPECT_EQ(ALLOCATIONS(wrapper->attributeOp(get, nullptr, nullptr)), 1U) << id;
+      EXPECT_EQ(ALLOCATIONS(wrapper->attributeOp(get, nullptr, nullptr)), 0U) << id;
+    }).join();
+  };
+  twice(counters, 258);
+  for (Vyx::AttributeId const id : {262, 263, 264})
+    twice(session, id);
+
+  Wrapper const wrapper = wrap(counters);
   Wrapper const five = wrap(5U);
-  EXPECT_EQ(ALLOCATIONS(counters->attributeOp({258, opSet}, nullptr, five)), 0U);
-  EXPECT_EQ(ALLOCATIONS(counters->attributeOp({258, opGet}, nullptr, nullptr)), 1U);
+  EXPECT_EQ(ALLOCATIONS(wrapper->attributeOp({258, opSet}, nullptr, five)), 0U);
 
   Wrapper const methods = wrap(authzMethodListFactory("l"));
   Wrapper const index = wrap(MethodIndex());
   Wrapper const method = wrap(AuthzMethod("m"));
   EXPECT_EQ(ask(methods, 258, opSet, index, wrap(AuthzMethod())), "empty");
   EXPECT_EQ(ALLOCATIONS(methods->attributeOp({258, opSet}, index, method)), 0U);
-
-  auto const session = statusFactory("s")->sessionIs(SessionId(1));
-  session->propertyIs("")->attrIs("timeout", "5");
-  Wrapper const limits = wrap(session);
-  for (Vyx::AttributeId const id : {262, 263, 264})
-    EXPECT_EQ(ALLOCATIONS(limits->attributeOp({id, opGet}, nullptr, nullptr)), 1U) << id;
 }
 
 /// A wrapper of each of the 26 types.

@@ -3,6 +3,15 @@
 
 #include <cstddef>
 
+/// Defined under the address sanitizer, which has an allocator of its own.
+#if defined(__SANITIZE_ADDRESS__)
+#define UNDER_ASAN
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define UNDER_ASAN
+#endif
+#endif
+
 struct HeapUse {
   /// The blocks that were allocated, and their bytes, whether or not they were freed again.
   std::size_t allocations = 0;

@@ -3,7 +3,124 @@
 #include <Vyx/reflect/List.h>
 #include <Vyx/reflect/ValueWrapper.h>
 
+#include <array>
+#include <new>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define VYX_POISON_SPARES
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VYX_POISON_SPARES
+#endif
+#endif
+
+#ifdef VYX_POISON_SPARES
+extern "C" void __asan_poison_memory_region(void const volatile* block, std::size_t size);
+extern "C" void __asan_unpoison_memory_region(void const volatile* block, std::size_t size);
+#endif
+
 namespace Vyx {
+
+// The spare blocks of value wrappers live here, beside the wrappers of the built-in types, so that
+// their new and delete take and give a block without a call.
+namespace {
+
+constexpr std::size_t shelves = Spares::largest / Spares::step;
+
+constexpr std::size_t shelfOf(std::size_t size) { return (size - 1) / Spares::step; }
+constexpr std::size_t sizeOf(std::size_t shelf) { return (shelf + 1) * Spares::step; }
+
+/// A kept block holds the address of the next one of its size.
+void*& next(void* block) { return *static_cast<void**>(block); }
+
+/// Under the address sanitizer, a kept block may not be touched.
+void hide([[maybe_unused]] void* block, [[maybe_unused]] std::size_t size) {
+#ifdef VYX_POISON_SPARES
+  __asan_poison_memory_region(block, size);
+#endif
+}
+void show([[maybe_unused]] void* block, [[maybe_unused]] std::size_t size) {
+#ifdef VYX_POISON_SPARES
+  __asan_unpoison_memory_region(block, size);
+#endif
+}
+
+/// What a thread keeps. It has no room until the thread gives its first block, which arms the
+/// reclaimer that frees them when the thread ends, and none once that has run.
+struct Shelves {
+  std::array<void*, shelves> top;
+  std::array<std::uint8_t, shelves> room;
+  bool opened;
+};
+
+// Read on every request, so it must not cost a call into the dynamic loader. A library that is
+// loaded late takes its block of this model from the room that the loader reserves for them,
+// which these few bytes fit. Trivial, so that no access checks whether it has been made.
+constinit thread_local Shelves local __attribute__((tls_model("initial-exec"))) = {};
+
+void reclaim() noexcept {
+  for (std::size_t shelf = 0; shelf < shelves; ++shelf) {
+    local.room[shelf] = 0;
+    while (void* const block = local.top[shelf]) {
+      show(block, sizeOf(shelf));
+      local.top[shelf] = next(block);
+      ::operator delete(block);
+    }
+  }
+}
+
+/// Frees what the thread keeps when it ends. Its first use registers it, at a cost only then.
+struct Reclaimer {
+  Reclaimer() = default;
+  Reclaimer(Reclaimer const&) = delete;
+  Reclaimer& operator=(Reclaimer const&) = delete;
+  ~Reclaimer() { reclaim(); }
+
+  bool armed = false;
+};
+
+thread_local Reclaimer reclaimer;
+
+/// Either the block is too large to keep, or the thread has enough of its size, has not yet
+/// opened its shelves, or has ended.
+[[gnu::cold, gnu::noinline]] void giveBack(void* block, std::size_t size) noexcept {
+  if (size <= Spares::largest && !local.opened) {
+    reclaimer.armed = true;
+    local.opened = true;
+    local.room.fill(Spares::kept);
+    Spares::give(block, size);
+    return;
+  }
+  ::operator delete(block);
+}
+
+} // namespace
+
+void* Spares::take(std::size_t size) {
+  if (size > largest) [[unlikely]]
+    return ::operator new(size);
+  std::size_t const shelf = shelfOf(size);
+  void* const block = local.top[shelf];
+  if (!block) [[unlikely]]
+    return ::operator new(sizeOf(shelf));
+  show(block, sizeOf(shelf));
+  local.top[shelf] = next(block);
+  ++local.room[shelf];
+  return block;
+}
+
+void Spares::give(void* block, std::size_t size) noexcept {
+  std::size_t const shelf = shelfOf(size);
+  if (size > largest || local.room[shelf] == 0) [[unlikely]] {
+    giveBack(block, size);
+    return;
+  }
+  next(block) = local.top[shelf];
+  local.top[shelf] = block;
+  --local.room[shelf];
+  hide(block, sizeOf(shelf));
+}
+
 namespace {
 
 VyxType* makeBaseType(std::string_view fullName, VyxType* supertype, unsigned size) {
@@ -37,6 +154,9 @@ VyxType* makeEntityType() {
 template <class T> VyxType* Builtin<T>::type_ = nullptr;
 template <class T> VyxType* Builtin<T>::makeType() {
   return type_ = new OpaqueType<T>(builtinName<T>);
+}
+template <class T> Ptr<GenericIf> Builtin<T>::wrap(T const& value, bool isConst) {
+  return OpaqueType<T>::wrap(value, isConst);
 }
 
 template struct Builtin<bool>;

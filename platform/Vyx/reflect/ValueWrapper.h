@@ -3,6 +3,7 @@
 
 #include <Vyx/reflect/Builtin.h>
 #include <Vyx/reflect/Conversion.h>
+#include <Vyx/reflect/Spares.h>
 
 namespace Vyx {
 
@@ -15,6 +16,10 @@ public:
   static Ptr<GenericIf> GenericIf_Is(T const& value, bool isConst) {
     return new Self(value, isConst);
   }
+
+  // NOLINTNEXTLINE(misc-new-delete-overloads): the check overlooks the sized form below
+  static void* operator new(std::size_t size) { return Spares::take(size); }
+  static void operator delete(void* block, std::size_t size) noexcept { Spares::give(block, size); }
 
   VyxType* type() const override { return typeOf<T>(); }
   void const* voidPtrIs(Ptr<VyxType const> const& as) const override {
@@ -50,6 +55,9 @@ public:
   using VyxType::genericIf;
   Ptr<GenericIf> genericIf(void const* value, bool isConst) const override {
     return Wrapper::GenericIf_Is(value ? *static_cast<T const*>(value) : T(), isConst);
+  }
+  static Ptr<GenericIf> wrap(T const& value, bool isConst) {
+    return Wrapper::GenericIf_Is(value, isConst);
   }
   Ptr<GenericIf> genericIf(String8 const& text, bool isConst) const override {
     using Read = std::conditional_t<std::derived_from<T, String8>, String8, T>;
