@@ -34,9 +34,8 @@ void empty(Boxes& boxes) {
     box = nullptr;
 }
 
-/// The first block that a thread keeps arms what frees them when it ends, which the C library
-/// allocates for: under the address sanitizer the counts see that too. The box answered takes the
-/// block again, so that the thread keeps nothing.
+/// The first block that a thread keeps arms what frees them when it ends. The box answered takes
+/// the block again, so that the thread keeps nothing.
 Vyx::Ptr<Vyx::GenericIf> arm() {
   Vyx::wrap(0U);
   return Vyx::wrap(0U);
@@ -77,29 +76,31 @@ TEST(Spares, AThreadKeepsAFewBlocksOfEachSizeAndMakesItsNextWrappersInThem) {
   });
 }
 
-/// Made before the thread keeps anything, so that it ends after what frees the blocks.
+/// The end of a thread, seen by a key of the thread library made after the library's own, whose
+/// destructor therefore runs after the one that frees the blocks.
 struct AtThreadEnd {
-  AtThreadEnd() = default;
-  AtThreadEnd(AtThreadEnd const&) = delete;
-  AtThreadEnd& operator=(AtThreadEnd const&) = delete;
-  ~AtThreadEnd() {
+  static void ended(void*) {
     keptAtEnd = heapUse().blocksKept - atStart;
     // What ends later still is freed at once.
     lateRelease = heapUseOf([] { Vyx::wrap(7.5); }).blocksKept;
   }
 
-  /// What the thread had allocated once this was made, to leave out the C library's block for it.
+  static inline pthread_key_t const key = [] {
+    pthread_key_t made{};
+    EXPECT_EQ(pthread_key_create(&made, ended), 0);
+    return made;
+  }();
+  static inline int mark = 0;
+  /// What the thread had allocated before it kept anything.
   static inline std::ptrdiff_t atStart = 0;
   static inline std::ptrdiff_t keptAtEnd = -1;
   static inline std::ptrdiff_t lateRelease = -1;
   static inline std::ptrdiff_t keptInThread = -1;
 };
 
-thread_local AtThreadEnd atThreadEnd;
-
 /// Owns all the blocks that it allocates: a std::thread would free its parent's here.
 void* keepSome(void*) {
-  (void)&atThreadEnd;
+  pthread_setspecific(AtThreadEnd::key, &AtThreadEnd::mark);
   AtThreadEnd::atStart = heapUse().blocksKept;
   {
     Boxes ten(10);
@@ -110,17 +111,12 @@ void* keepSome(void*) {
   return nullptr;
 }
 
-#ifdef UNDER_ASAN
-constexpr std::ptrdiff_t armingBlocks = 1; // see arm()
-#else
-constexpr std::ptrdiff_t armingBlocks = 0;
-#endif
 
 TEST(Spares, AThreadFreesWhatItKeptWhenItEnds) {
   pthread_t thread{};
   ASSERT_EQ(pthread_create(&thread, nullptr, keepSome, nullptr), 0);
   ASSERT_EQ(pthread_join(thread, nullptr), 0);
-  EXPECT_EQ(AtThreadEnd::keptInThread, kept + (floatsApart ? 1 : 0) + armingBlocks);
+  EXPECT_EQ(AtThreadEnd::keptInThread, kept + (floatsApart ? 1 : 0));
   EXPECT_EQ(AtThreadEnd::keptAtEnd, 0);
   EXPECT_EQ(AtThreadEnd::lateRelease, 0);
 }

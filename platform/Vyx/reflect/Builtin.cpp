@@ -3,6 +3,8 @@
 #include <Vyx/reflect/List.h>
 #include <Vyx/reflect/ValueWrapper.h>
 
+#include <pthread.h>
+
 #include <array>
 #include <new>
 
@@ -46,7 +48,8 @@ void show([[maybe_unused]] void* block, [[maybe_unused]] std::size_t size) {
 }
 
 /// What a thread keeps. It has no room until the thread gives its first block, which arms the
-/// reclaimer that frees them when the thread ends, and none once that has run.
+/// reclaimer that frees them when the thread ends, and none once that has run, or if it could not
+/// be armed.
 struct Shelves {
   std::array<void*, shelves> top;
   std::array<std::uint8_t, shelves> room;
@@ -69,27 +72,31 @@ void reclaim() noexcept {
   }
 }
 
-/// Frees what the thread keeps when it ends. Its first use registers it, at a cost only then.
-struct Reclaimer {
-  Reclaimer() = default;
-  Reclaimer(Reclaimer const&) = delete;
-  Reclaimer& operator=(Reclaimer const&) = delete;
-  ~Reclaimer() { reclaim(); }
+/// Frees what a thread keeps when it ends: the destructor of a key of the thread library, which
+/// runs after those of the thread's own objects. A thread-local object with a destructor would do
+/// too, but registering one allocates, and glibc stops the process if that fails.
+pthread_key_t reclaimKey;
+bool const reclaimable = pthread_key_create(&reclaimKey, [](void*) { reclaim(); }) == 0;
 
-  bool armed = false;
-};
-
-thread_local Reclaimer reclaimer;
+/// The thread that ends the process runs no key destructors: this frees what that one keeps.
+struct ExitReclaimer {
+  ExitReclaimer() = default;
+  ExitReclaimer(ExitReclaimer const&) = delete;
+  ExitReclaimer& operator=(ExitReclaimer const&) = delete;
+  ~ExitReclaimer() { reclaim(); }
+} const exitReclaimer;
 
 /// Either the block is too large to keep, or the thread has enough of its size, has not yet
-/// opened its shelves, or has ended.
+/// opened its shelves, or has ended. A thread opens them once: if it cannot arm the reclaimer, it
+/// keeps nothing.
 [[gnu::cold, gnu::noinline]] void giveBack(void* block, std::size_t size) noexcept {
   if (size <= Spares::largest && !local.opened) {
-    reclaimer.armed = true;
     local.opened = true;
-    local.room.fill(Spares::kept);
-    Spares::give(block, size);
-    return;
+    if (reclaimable && pthread_setspecific(reclaimKey, &local) == 0) {
+      local.room.fill(Spares::kept);
+      Spares::give(block, size);
+      return;
+    }
   }
   ::operator delete(block);
 }
@@ -103,7 +110,7 @@ void* Spares::take(std::size_t size) {
   void* const block = local.top[shelf];
   if (!block) [[unlikely]]
     return ::operator new(sizeOf(shelf));
-  show(block, sizeOf(shelf));
+  show(block, size); // the rest of the block stays out of bounds
   local.top[shelf] = next(block);
   ++local.room[shelf];
   return block;

@@ -18,7 +18,10 @@ public:
   }
 
   // NOLINTNEXTLINE(misc-new-delete-overloads): the check overlooks the sized form below
-  static void* operator new(std::size_t size) { return Spares::take(size); }
+  static void* operator new(std::size_t size) {
+    static_assert(alignof(Self) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__, "a kept block has no more");
+    return Spares::take(size);
+  }
   static void operator delete(void* block, std::size_t size) noexcept { Spares::give(block, size); }
 
   VyxType* type() const override { return typeOf<T>(); }
