@@ -79,8 +79,8 @@ TEST(Wrapper, ARequestAllocatesOnlyItsAnswer) {
     std::thread([&] {
       Wrapper const wrapper = wrap(entity);
       Op const get{id, opGet};
-      // The first block that a thread keeps arms what frees them when it ends, which the C library
-      // allocates for. The answer held takes that block again, so none is kept.
+      // The first block that a thread keeps arms what frees them when it ends, which may allocate.
+      // The answer held takes that block again, so none is kept.
       wrapper->attributeOp(get, nullptr, nullptr);
       Wrapper const held = wrapper->attributeOp(get, nullptr, nullptr);
       EXPECT_EQ(ALLOCATIONS(wrapper->attributeOp(get, nullptr, nullptr)), 1U) << id;
@@ -93,6 +93,7 @@ TEST(Wrapper, ARequestAllocatesOnlyItsAnswer) {
 
   Wrapper const wrapper = wrap(counters);
   Wrapper const five = wrap(5U);
+  wrapper->attributeOp({258, opSet}, nullptr, five); // arms this thread, as above
   EXPECT_EQ(ALLOCATIONS(wrapper->attributeOp({258, opSet}, nullptr, five)), 0U);
 
   Wrapper const methods = wrap(authzMethodListFactory("l"));

@@ -111,7 +111,6 @@ void* keepSome(void*) {
   return nullptr;
 }
 
-
 TEST(Spares, AThreadFreesWhatItKeptWhenItEnds) {
   pthread_t thread{};
   ASSERT_EQ(pthread_create(&thread, nullptr, keepSome, nullptr), 0);
