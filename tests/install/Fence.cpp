@@ -13,7 +13,7 @@ using Adapter = Entity::VyxNboAttrLogSa;
 #if CALL == 28
 // A friend of the host's own making compiles, but no library exports the key's constructor.
 namespace Vyx {
-struct detail::FrameworkKeys {
+struct Detail::FrameworkKeys {
   static FrameworkKey make() { return {}; }
 };
 } // namespace Vyx
@@ -98,7 +98,7 @@ void host(Link& link, Ptr<Aaa::Status> const& status, Entity::NotifieeConst& rea
     Own() : StreamAdapter(0, nullptr, nullptr) {}
   };
 #elif CALL == 28 // fails to link
-  link.demuxer().reactorDel(Vyx::detail::FrameworkKeys::make(), adapter->entityId());
+  link.demuxer().reactorDel(Vyx::Detail::FrameworkKeys::make(), adapter->entityId());
 #elif CALL == 29
   Opened::OwnUnmount const own(*adapter);
 #elif CALL == 30

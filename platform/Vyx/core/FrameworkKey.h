@@ -2,9 +2,9 @@
 
 namespace Vyx {
 
-namespace detail {
+namespace Detail {
 struct FrameworkKeys;
-} // namespace detail
+} // namespace Detail
 
 /// Opens a member that only the framework calls, across its classes and the libraries built on it:
 /// a host program can neither make a key nor copy one, and so cannot call such a member. The
@@ -19,7 +19,7 @@ public:
 
 private:
   FrameworkKey() noexcept;
-  friend struct detail::FrameworkKeys;
+  friend struct Detail::FrameworkKeys;
 };
 
 } // namespace Vyx

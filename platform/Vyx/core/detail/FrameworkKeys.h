@@ -5,11 +5,11 @@
 
 namespace Vyx {
 
-struct detail::FrameworkKeys {
+struct Detail::FrameworkKeys {
   static FrameworkKey make() { return {}; }
 };
 
 /// The key to the members that only the framework calls.
-inline FrameworkKey frameworkKey() { return detail::FrameworkKeys::make(); }
+inline FrameworkKey frameworkKey() { return Detail::FrameworkKeys::make(); }
 
 } // namespace Vyx
