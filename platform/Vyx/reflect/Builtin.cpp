@@ -29,6 +29,14 @@ namespace {
 
 constexpr std::size_t shelves = Spares::largest / Spares::step;
 
+/// How many blocks of a size a thread keeps. The fuzzer's build keeps none: its leak check takes a
+/// kept block for a leak.
+#ifdef VYX_KEEP_NO_SPARES
+constexpr std::uint8_t roomOfEachSize = 0;
+#else
+constexpr std::uint8_t roomOfEachSize = Spares::kept;
+#endif
+
 constexpr std::size_t shelfOf(std::size_t size) { return (size - 1) / Spares::step; }
 constexpr std::size_t sizeOf(std::size_t shelf) { return (shelf + 1) * Spares::step; }
 
@@ -93,7 +101,7 @@ struct ExitReclaimer {
   if (size <= Spares::largest && !local.opened) {
     local.opened = true;
     if (reclaimable && pthread_setspecific(reclaimKey, &local) == 0) {
-      local.room.fill(Spares::kept);
+      local.room.fill(roomOfEachSize);
       Spares::give(block, size);
       return;
     }
