@@ -1,4 +1,6 @@
 // What a thread's first wrappers ask of the C library, whose allocator this program can make fail.
+#include "tests/support/Allocations.h" // for UNDER_ASAN alone: this program counts nothing
+
 #include <Vyx.h>
 
 #include <gtest/gtest.h>
@@ -7,15 +9,7 @@
 #include <cstddef>
 #include <thread>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define UNDER_ASAN // the sanitizer has a calloc of its own
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define UNDER_ASAN
-#endif
-#endif
-
-#ifndef UNDER_ASAN
+#ifndef UNDER_ASAN // the sanitizer has a calloc of its own
 extern "C" void* __libc_calloc(std::size_t count, std::size_t size);
 
 namespace {
